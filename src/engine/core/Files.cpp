@@ -1,0 +1,95 @@
+#include "engine/core/Files.h"
+
+#include "engine/core/Error.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+
+namespace engine::Files {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void Fail(std::string_view action, const fs::path& path) {
+    const char* const reason = std::strerror(errno);
+    throw Error("Cannot {} {}: {}", action, path.string(), reason);
+}
+
+/// An open file descriptor, or a negative number when opening failed.
+struct Descriptor {
+    const int number;
+
+    ~Descriptor() {
+        if (number >= 0) close(number);
+    }
+};
+
+bool WriteSynced(const fs::path& file, std::string_view contents, mode_t mode) {
+    const Descriptor output{open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode)};
+    if (output.number < 0) return false;
+    while (!contents.empty()) {
+        const ssize_t written = write(output.number, contents.data(), contents.size());
+        if (written < 0 && errno != EINTR) return false;
+        if (written > 0) contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return fsync(output.number) == 0;
+}
+
+/// A rename is only durable once its folder is.
+void SyncFolder(const fs::path& folder) {
+    const Descriptor handle{open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (handle.number >= 0) fsync(handle.number);
+}
+
+} // namespace
+
+std::string Read(const fs::path& file) {
+    const Descriptor input{open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (input.number < 0) Fail("read", file);
+
+    std::string contents;
+    std::array<char, 65536> block;
+    while (const ssize_t count = read(input.number, block.data(), block.size())) {
+        if (count < 0 && errno != EINTR) Fail("read", file);
+        if (count > 0) contents.append(block.data(), static_cast<std::size_t>(count));
+    }
+    return contents;
+}
+
+void Write(const fs::path& file, std::string_view contents, Access access) {
+    const fs::path folder = fs::absolute(file).parent_path();
+    CreateFolders(folder, access);
+
+    const fs::path draft = file.string() + ".new";
+    unlink(draft.c_str());
+    const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
+    if (!WriteSynced(draft, contents, mode) || rename(draft.c_str(), file.c_str()) != 0) {
+        const int reason = errno;
+        unlink(draft.c_str());
+        errno = reason;
+        Fail("write", file);
+    }
+    SyncFolder(folder);
+}
+
+void CreateFolders(const fs::path& folder, Access access) {
+    if (folder.empty() || Exists(folder)) return;
+    if (folder.parent_path() != folder) CreateFolders(folder.parent_path(), access);
+    const mode_t mode = access == Access::OwnerOnly ? 0700 : 0777;
+    if (mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) Fail("create", folder);
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
+fs::path ProgramFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+} // namespace engine::Files

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+/// Whole-file reading and writing. Contents are bytes; failures throw an `Error` naming the file.
+namespace engine::Files {
+
+enum class Access {
+    Everyone,
+    /// Mode 0600, and 0700 for the folders made on the way.
+    OwnerOnly
+};
+
+std::string Read(const std::filesystem::path& file);
+
+/// Replaces the file in one step and makes missing folders. After a crash or a power cut the file
+/// holds either its old or its new contents.
+void Write(const std::filesystem::path& file, std::string_view contents,
+           Access access = Access::Everyone);
+
+/// Makes the folder and any missing above it.
+void CreateFolders(const std::filesystem::path& folder, Access access = Access::Everyone);
+
+/// False also when it cannot be told.
+bool Exists(const std::filesystem::path& path);
+
+/// The folder of the running program.
+std::filesystem::path ProgramFolder();
+
+} // namespace engine::Files
