@@ -69,7 +69,7 @@ Color Image::AverageColor() const {
         sum += glm::dvec4(pixel.r, pixel.g, pixel.b, pixel.a);
     }
     const Vec4 mean(sum / (255.0 * static_cast<double>(_pixels.size())));
-    return {mean.r, mean.g, mean.b, mean.a};
+    return {mean.x, mean.y, mean.z, mean.w};
 }
 
 } // namespace engine
