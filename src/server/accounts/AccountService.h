@@ -1,0 +1,36 @@
+#pragma once
+
+#include "server/Database.h"
+#include "server/Requests.h"
+
+#include <mutex>
+
+namespace server {
+
+/// Players' accounts, XP and leaderboards. Safe to use from several threads.
+class AccountService {
+public:
+    explicit AccountService(const std::filesystem::path& databaseFile);
+
+    /// Checks the credential, making the account on first sight, and carries out the operation.
+    /// A request that throws, a `Refusal` as a rule, has changed nothing.
+    engine::Json Handle(std::string_view operation, std::string_view credential,
+                        const RequestBody& body);
+
+private:
+    using PlayerId = std::int64_t;
+
+    PlayerId Identify(std::string_view credential);
+    engine::Json Rename(PlayerId player, const RequestBody& body);
+    engine::Json Details(PlayerId player);
+    engine::Json LogEvent(PlayerId player, const RequestBody& body);
+    void PostScore(PlayerId player, std::string_view board, const RequestBody& attributes);
+    engine::Json Top(const RequestBody& body);
+    engine::Json Around(PlayerId player, const RequestBody& body);
+    engine::Json BoardRows(std::string_view board, std::int64_t firstRank, std::int64_t lastRank);
+
+    std::mutex _mutex;
+    Database _database;
+};
+
+} // namespace server

@@ -1,0 +1,134 @@
+#include "server/relay/RelayServer.h"
+
+#include "engine/services/RelayTransport.h"
+#include "server/relay/RelayRooms.h"
+
+#include <algorithm>
+
+namespace server {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace engine::relay;
+using Clock = std::chrono::steady_clock;
+using ClientId = RelayRooms::ClientId;
+
+constexpr auto PollInterval = 10ms;
+constexpr auto ReviewInterval = 1s;
+constexpr int BurstSeconds = 2;
+/// Frames waiting for a client that acknowledges too slowly to ever catch up.
+constexpr std::size_t MaxBacklog = 30000;
+/// All clients share one socket; ENet's own 256 KB overflow when a few hundred send at once.
+constexpr int SocketBufferSize = 4 << 20;
+
+} // namespace
+
+/// Connects `RelayRooms` to the network and keeps each client within its limits.
+class RelayServer::Loop {
+public:
+    Loop(Host host, const RelaySettings& settings)
+        : _host(std::move(host)), _settings(settings), _idsBySlot(_host->peerCount),
+          _rooms([this](ClientId to, const Frame& frame, std::uint8_t channel) {
+              Send(*_clients.at(to).peer, frame, channel);
+          }) {}
+
+    ~Loop() {
+        enet_host_flush(_host.get());
+        for (const auto& [id, client] : _clients) enet_peer_disconnect_now(client.peer, 0);
+    }
+
+    std::uint16_t Port() const { return _host->address.port; }
+    std::size_t RoomCount() const { return _rooms.RoomCount(); }
+
+    void Step() {
+        Service(*_host, PollInterval, [this](const ENetEvent& event) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) Admit(*event.peer);
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) Forget(*event.peer);
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) Receive(event);
+        });
+        if (Clock::now() >= _nextReview) Review();
+    }
+
+private:
+    struct Client {
+        ENetPeer* peer;
+        Clock::time_point greetingDeadline;
+        int frameAllowance;
+    };
+
+    int BurstSize() const { return BurstSeconds * _settings.maxFramesPerSecond; }
+
+    void Admit(ENetPeer& peer) {
+        Forget(peer);
+        ConfigurePeer(peer, _settings.silenceLimit);
+        _idsBySlot[peer.incomingPeerID] = ++_lastId;
+        _clients[_lastId] = {&peer, Clock::now() + _settings.silenceLimit, BurstSize()};
+    }
+
+    void Receive(const ENetEvent& event) {
+        const auto found = _clients.find(_idsBySlot[event.peer->incomingPeerID]);
+        if (found == _clients.end()) return;
+        auto& [id, client] = *found;
+        const std::span frame(event.packet->data, event.packet->dataLength);
+        if (--client.frameAllowance < 0 || !_rooms.Handle(id, frame, event.channelID)) {
+            Drop(*event.peer);
+        }
+    }
+
+    void Review() {
+        const auto now = Clock::now();
+        _nextReview = now + ReviewInterval;
+        std::vector<ENetPeer*> unwanted;
+        for (auto& [id, client] : _clients) {
+            client.frameAllowance =
+                std::min(client.frameAllowance + _settings.maxFramesPerSecond, BurstSize());
+            const bool isMute = now > client.greetingDeadline && !_rooms.HasGreeted(id);
+            if (isMute || enet_list_size(&client.peer->outgoingCommands) > MaxBacklog) {
+                unwanted.push_back(client.peer);
+            }
+        }
+        for (ENetPeer* peer : unwanted) Drop(*peer);
+    }
+
+    void Drop(ENetPeer& peer) {
+        Forget(peer);
+        enet_peer_disconnect_now(&peer, 0);
+    }
+
+    void Forget(const ENetPeer& peer) {
+        const ClientId id = _idsBySlot[peer.incomingPeerID];
+        _rooms.Remove(id);
+        _clients.erase(id);
+    }
+
+    Host _host;
+    RelaySettings _settings;
+    /// ENet reuses its peer slots; ids are never reused, and 0 is nobody's.
+    std::vector<ClientId> _idsBySlot;
+    ClientId _lastId = 0;
+    std::unordered_map<ClientId, Client> _clients;
+    RelayRooms _rooms;
+    Clock::time_point _nextReview;
+};
+
+std::unique_ptr<RelayServer> RelayServer::Start(const RelaySettings& settings) {
+    ENetAddress address{.host = 0, .port = settings.port};
+    if (enet_address_set_host(&address, settings.bindAddress.c_str()) != 0) return nullptr;
+    Host host = CreateHost(&address, settings.maxClients);
+    if (!host) return nullptr;
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, SocketBufferSize);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, SocketBufferSize);
+    return std::make_unique<RelayServer>(std::make_unique<Loop>(std::move(host), settings));
+}
+
+RelayServer::RelayServer(std::unique_ptr<Loop> loop)
+    : _loop(std::move(loop)), _port(_loop->Port()), _thread([this](const std::stop_token& stop) {
+          while (!stop.stop_requested()) {
+              _loop->Step();
+              _roomCount = _loop->RoomCount();
+          }
+      }) {}
+
+RelayServer::~RelayServer() = default;
+
+} // namespace server

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/services/RelayProtocol.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace server {
+
+struct RelaySettings {
+    std::string bindAddress = "127.0.0.1";
+    /// 0 picks a free one.
+    std::uint16_t port = 0;
+    std::size_t maxClients = 1024;
+    /// A client that stays silent for so long is gone.
+    std::chrono::milliseconds silenceLimit = std::chrono::seconds(6);
+    /// Several times what the largest platoons send. Two seconds' worth may come in one burst.
+    int maxFramesPerSecond = 5000;
+};
+
+/// The relay: pairs clients in rooms and passes their events on, on one thread of its own.
+class RelayServer {
+public:
+    /// None when the address cannot be listened on.
+    static std::unique_ptr<RelayServer> Start(const RelaySettings& settings);
+
+    class Loop;
+    explicit RelayServer(std::unique_ptr<Loop> loop);
+    /// Tells the clients that it is going.
+    ~RelayServer();
+
+    std::uint16_t Port() const { return _port; }
+    std::size_t RoomCount() const { return _roomCount; }
+
+private:
+    std::unique_ptr<Loop> _loop;
+    std::uint16_t _port;
+    std::atomic<std::size_t> _roomCount = 0;
+    std::jthread _thread;
+};
+
+} // namespace server

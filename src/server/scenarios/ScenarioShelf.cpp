@@ -1,0 +1,92 @@
+#include "server/scenarios/ScenarioShelf.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <array>
+
+namespace server {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Json;
+
+struct Platform {
+    std::string_view identifier;
+    std::string_view hashField;
+};
+
+/// One bundle serves them all. The empty identifier ends every name, so it comes last.
+constexpr std::array<Platform, 6> Platforms{{
+    {"Android", "AndroidBundleHash"},
+    {"iOS", "iOSBundleHash"},
+    {"StandaloneOSX", "MacBundleHash"},
+    {"StandaloneWindows64", "WindowsBundleHash"},
+    {"WebGL", "WebGLBundleHash"},
+    {"", "LinuxBundleHash"},
+}};
+
+} // namespace
+
+ScenarioShelf::ScenarioShelf(std::vector<fs::path> folders) : _folders(std::move(folders)) {}
+
+Json ScenarioShelf::List() {
+    const std::scoped_lock lock(_mutex);
+    Refresh();
+    Json records = Json::Array();
+    for (const auto& [title, bundle] : _bundlesByTitle) {
+        Json record = Json::Object(
+            {{"Title", title}, {"Description", bundle->description}, {"Author", bundle->author}});
+        for (const Platform& platform : Platforms) record.Set(platform.hashField, bundle->hash);
+        records.Append(std::move(record));
+    }
+    return records;
+}
+
+std::shared_ptr<const OfferedBundle> ScenarioShelf::Find(std::string_view name) {
+    const std::scoped_lock lock(_mutex);
+    Refresh();
+    for (const Platform& platform : Platforms) {
+        if (!name.ends_with(platform.identifier)) continue;
+        const auto found =
+            _bundlesByTitle.find(name.substr(0, name.size() - platform.identifier.size()));
+        if (found != _bundlesByTitle.end()) return found->second;
+    }
+    return nullptr;
+}
+
+std::vector<ScenarioShelf::FileStamp> ScenarioShelf::Survey() const {
+    std::vector<FileStamp> stamps;
+    std::error_code ignored;
+    for (const fs::path& folder : _folders) {
+        const auto earlierCount = std::ssize(stamps);
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, ignored)) {
+            if (entry.path().extension() != ".scenario") continue;
+            stamps.push_back({entry, entry.last_write_time(ignored), entry.file_size(ignored)});
+        }
+        std::ranges::sort(stamps.begin() + earlierCount, stamps.end(), {}, &FileStamp::file);
+    }
+    return stamps;
+}
+
+void ScenarioShelf::Refresh() {
+    std::vector<FileStamp> stamps = Survey();
+    if (stamps == _stamps) return;
+    _stamps = std::move(stamps);
+    _bundlesByTitle.clear();
+    for (const FileStamp& stamp : _stamps) Add(stamp.file);
+}
+
+void ScenarioShelf::Add(const fs::path& file) {
+    try {
+        const auto bundle = std::make_shared<const OfferedBundle>(OfferedBundle::Load(file));
+        if (!_bundlesByTitle.emplace(bundle->title, bundle).second) {
+            throw engine::Error("another bundle has the title '{}'", bundle->title);
+        }
+    } catch (const engine::Error& error) {
+        engine::Log::Warning("Not offering {}: {}", file.string(), error.what());
+    }
+}
+
+} // namespace server
