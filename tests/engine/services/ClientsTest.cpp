@@ -1,0 +1,131 @@
+#include "engine/core/Files.h"
+#include "engine/core/Text.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/BackendClient.h"
+#include "engine/services/DeviceSecret.h"
+#include "engine/services/RelayAddress.h"
+#include "support/LogCapture.h"
+#include "support/LoopbackSocket.h"
+#include "support/TempFolder.h"
+#include "support/WaitUntil.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace engine;
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+
+constexpr std::string_view HalfAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\nhalf";
+
+std::string Answer(int status, std::string_view body) {
+    return fmt::format("HTTP/1.1 {} X\r\nContent-Length: {}\r\n\r\n{}", status, body.size(), body);
+}
+
+class HttpClientTest : public testing::Test {
+protected:
+    template <class Condition>
+    bool PumpUntil(Condition condition) {
+        return support::WaitUntil([&] {
+            http.Pump();
+            return condition();
+        });
+    }
+
+    support::TempFolder folder;
+    support::StalledServer server;
+    HttpClient http;
+};
+
+TEST_F(HttpClientTest, UnfinishedDownloadShowsProgressAndLeavesNoFile) {
+    for (const bool isAborted : {true, false}) {
+        const auto request = http.Download(server.Url(), folder / "bundle");
+        server.Answer(HalfAnswer);
+        ASSERT_TRUE(PumpUntil([&] { return request->DownloadProgress() == 0.5f; }));
+        isAborted ? request->Abort() : server.HangUp();
+
+        ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
+        EXPECT_TRUE(request->IsNetworkError());
+        EXPECT_EQ(request->Error() == "Request aborted", isAborted);
+        EXPECT_TRUE(fs::is_empty(folder.Path()));
+    }
+}
+
+TEST_F(HttpClientTest, RefusesWhatItCannotDoSafely) {
+    const std::pair<HttpRequestOptions, const char*> cases[] = {
+        {{"http://example.invalid/"}, "HTTPS"},
+        {{"http://127.0.0.1.example.invalid/"}, "HTTPS"},
+        {{"http://127.0.0.1@example.invalid/"}, "HTTPS"},
+        {{"file:///etc/passwd"}, "HTTPS"},
+        {{"/api/list"}, "not a valid URL"},
+        {{.url = server.Url(), .downloadFile = folder / "missing/bundle"}, "Cannot write"},
+    };
+    for (const auto& [options, error] : cases) {
+        const auto request = http.Send(options);
+        EXPECT_FALSE(request->IsDone());
+        ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
+        EXPECT_TRUE(request->IsNetworkError());
+        EXPECT_THAT(request->Error(), HasSubstr(error)) << options.url;
+    }
+}
+
+TEST(BackendClientTest, EveryFailureIsExactlyOneErrorReply) {
+    const support::TempFolder folder;
+    for (const std::string& answer : {std::string(), std::string(HalfAnswer), Answer(200, "<html>"),
+                                      Answer(200, "{}"), Answer(502, "{}")}) {
+        support::StalledServer server;
+        HttpClient http({.stallLimit = 300ms});
+        BackendClient backend(http, server.Url(), folder / "secret");
+        std::vector<std::string> errors;
+        backend.RequestLeaderboard("A", 3, [&](const auto& reply) { errors.push_back(reply.errors); });
+        server.Answer(answer);
+        EXPECT_TRUE(errors.empty());
+
+        ASSERT_TRUE(support::WaitUntil([&] {
+            http.Pump();
+            backend.Pump();
+            return !backend.IsBusy();
+        }));
+        EXPECT_THAT(errors, testing::ElementsAre(HasSubstr("{\"error\":"))) << answer;
+    }
+}
+
+TEST(DeviceSecretTest, IsPrivateAndStableAndADamagedOneIsKept) {
+    const support::TempFolder folder;
+    const support::LogCapture log;
+    const std::string secret = LoadDeviceSecret(folder / "secret");
+    EXPECT_EQ(LoadDeviceSecret(folder / "secret"), secret);
+    EXPECT_EQ(fs::status(folder / "secret").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    Files::Write(folder / "secret", secret + "\r\nX-Injected: 1");
+    EXPECT_EQ(LoadDeviceSecret(folder / "secret").size(), secret.size());
+    EXPECT_THAT(Files::Read(folder / "secret.damaged"), HasSubstr(secret));
+    EXPECT_FALSE(log.Contains(secret));
+}
+
+TEST(AnalyticsTest, KeepsTheLatestEventsWithinItsBound) {
+    const support::TempFolder folder;
+    Analytics analytics(folder / "new/events", 500);
+    for (int i = 0; i < 100; ++i) analytics.ReportCustomEvent("Two\nLines", Json::Object({{"N", i}}));
+
+    EXPECT_LE(fs::file_size(folder / "new/events"), 500u);
+    EXPECT_LE(fs::file_size(folder / "new/events.old"), 500u);
+    const auto lines = Text::Split(Text::Trim(Files::Read(folder / "new/events")), '\n');
+    const Json last = Json::Parse(lines.back(), "events");
+    EXPECT_EQ(last["event"].AsText(), "Two\nLines");
+    EXPECT_EQ(last["parameters"]["N"].As<int>(), 99);
+}
+
+TEST(RelayAddressTest, ReadsHostAndOptionalPort) {
+    EXPECT_EQ(RelayAddress::Parse("relay.example")->port, relay::DefaultPort);
+    EXPECT_EQ(RelayAddress::Parse("10.0.0.1:9")->host, "10.0.0.1");
+    EXPECT_EQ(RelayAddress::Parse("10.0.0.1:9")->port, 9);
+    for (const char* bad : {"", ":9", "a:", "a:0", "a:65536", "a:9x", "a:-1"}) {
+        EXPECT_FALSE(RelayAddress::Parse(bad)) << bad;
+    }
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "engine/core/Text.h"
+#include "engine/services/DeviceSecret.h"
+#include "server/Device.h"
+#include "server/LocalServers.h"
+#include "support/ChildProcess.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using support::Device;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+class AccountsTest : public testing::Test {
+protected:
+    Device Player(const std::string& name) const { return {service.Url(), folder / name}; }
+
+    support::TempFolder folder;
+    server::LocalService service{folder / "server", {}};
+};
+
+TEST_F(AccountsTest, AccountIsMadeOnFirstSightAndBelongsToTheDevice) {
+    Device ann = Player("ann");
+    EXPECT_EQ(ann.Earn(100).errors, "");
+    EXPECT_EQ(ann.Earn(25).errors, "");
+    const auto first = ann.Authenticate("Ann");
+
+    Device restarted = Player("ann");
+    const auto second = restarted.Authenticate("'); DROP TABLE--");
+    EXPECT_EQ(second.userId, first.userId);
+    EXPECT_EQ(second.displayName, "'); DROP TABLE--");
+    EXPECT_EQ(restarted.Xp(), 125);
+    EXPECT_NE(Player("bob").Authenticate("Ann").userId, first.userId);
+
+    const std::string secret = engine::Files::Read(folder / "ann").substr(33);
+    EXPECT_FALSE(engine::Text::Contains(support::AllBytesIn(folder / "server"), secret));
+}
+
+TEST_F(AccountsTest, BoardKeepsEachPlayersBestAndTheEarlierPostWinsATie) {
+    const std::tuple<std::string, int, int> posts[] = {
+        {"Ann", 10, 10}, {"Bob", 50, 50}, {"Ann", 50, 60}, {"Bob", 50, 100},
+        {"Cat", 90, 90}, {"Cat", 20, 110}, {"Dan", 5, 5},
+    };
+    for (const auto& [name, earned, total] : posts) {
+        Device player = Player(name);
+        player.Authenticate(name);
+        EXPECT_EQ(player.Score(earned, total).errors, "");
+    }
+    Device ann = Player("Ann");
+    ann.Rename("Anna");
+
+    EXPECT_THAT(ann.Top(3), ElementsAre("1 Cat 90/90", "2 Bob 50/50", "3 Anna 50/60"));
+    EXPECT_THAT(ann.Around(1), ElementsAre("2 Bob 50/50", "3 Anna 50/60", "4 Dan 5/5"));
+    EXPECT_THAT(Player("Cat").Around(1), ElementsAre("1 Cat 90/90", "2 Bob 50/50"));
+    EXPECT_THAT(Player("Eve").Around(3), IsEmpty());
+    EXPECT_THAT(ann.Top(3, "DaleSolo"), IsEmpty());
+}
+
+TEST_F(AccountsTest, BadRequestsAreRefusedAndChangeNothing) {
+    Device ann = Player("ann");
+    ann.Authenticate("Ann");
+    ann.Score(1, 1);
+    const std::string genuine = engine::LoadDeviceSecret(folder / "ann");
+    const std::string forged = genuine.substr(0, 33) + std::string(64, '0');
+    const std::string earn = R"({"key":"earnxp","attributes":{"xp":5}})";
+
+    const struct {
+        std::string operation;
+        std::string body;
+        int status;
+        std::optional<std::string> credential;
+        std::string header = "Accept: */*";
+    } cases[] = {
+        {"event", earn, 401, forged},
+        {"event", earn, 401, ""},
+        {"top", R"({"board":"HillSolo","count":3})", 401, forged},
+        {"event", earn + std::string(5000, ' '), 413},
+        {"event", earn, 411, genuine, "Transfer-Encoding: chunked"},
+        {"event", earn, 400, genuine, "Content-Encoding: gzip"},
+        {"event", "{", 400},
+        {"event", std::string(4000, '['), 400},
+        {"event", R"({"key":"earnxp","attributes":{"xp":-1}})", 400},
+        {"event", R"({"key":"earnxp","attributes":{"xp":"5"}})", 400},
+        {"event", R"({"key":"earnxp","attributes":{"xp":18446744073709551615}})", 400},
+        {"event", R"({"key":"HillSoloScore","attributes":{"XpEarned":9}})", 400},
+        {"event", R"({"key":"other","attributes":{}})", 400},
+        {"rename", R"({"displayName":"123456789012345678901"})", 400},
+        {"rename", "{\"displayName\":\"\xFF\xFE\xFD\"}", 400},
+        {"top", R"({"board":"HillSolo","count":-1})", 400},
+        {"erase", "{}", 404},
+    };
+    for (const auto& bad : cases) {
+        const auto request = ann.Fetch({
+            .url = service.Url() + "/api/player/" + bad.operation,
+            .method = "POST",
+            .headers = {"Authorization: Bearer " + bad.credential.value_or(genuine),
+                        "Content-Type: application/json", bad.header},
+            .body = bad.body,
+        });
+        EXPECT_EQ(request->StatusCode(), bad.status) << bad.body.substr(0, 70) << request->Error();
+    }
+    EXPECT_EQ(ann.Xp(), 0);
+    EXPECT_THAT(ann.Top(3), ElementsAre("1 Ann 1/1"));
+}
+
+TEST_F(AccountsTest, DamagedDatabaseIsLeftAloneAndTheServiceIsDown) {
+    const std::string rubbish(5000, 'x');
+    engine::Files::Write(folder / "damaged/accounts.db", rubbish);
+    const support::LogCapture log;
+    const server::LocalService damaged(folder / "damaged", {});
+
+    EXPECT_TRUE(log.Contains("accounts.db"));
+    EXPECT_TRUE(Device(damaged.Url(), folder / "ann").Authenticate("Ann").HasErrors());
+    EXPECT_EQ(engine::Files::Read(folder / "damaged/accounts.db"), rubbish);
+}
+
+/// The real program, over HTTPS with the certificate it makes.
+struct ServerProcess {
+    explicit ServerProcess(const std::filesystem::path& folder)
+        : process({"zelkova-server", "--data-dir", folder, "--bind", "127.0.0.1", "--port", "0",
+                   "--relay-port", "0"},
+                  folder.string() + ".log"),
+          caFile(folder / "certificate.pem") {
+        constexpr std::string_view Lead = "HTTPS on port ";
+        EXPECT_TRUE(support::WaitUntil(
+            [&] { return engine::Text::Contains(process.Output(), "and the relay"); }));
+        const std::string output = process.Output();
+        url = fmt::format("https://localhost:{}",
+                          std::stoi(output.substr(output.find(Lead) + Lead.size())));
+    }
+
+    support::ChildProcess process;
+    std::filesystem::path caFile;
+    std::string url;
+};
+
+TEST(ServerProgramTest, AcknowledgedScoresSurviveAKill) {
+    const support::TempFolder folder;
+    ServerProcess first(folder / "server");
+    engine::Files::Write(folder / "ca.pem", engine::Files::Read(first.caFile));
+    Device ann(first.url, folder / "ann", folder / "ca.pem");
+    Device bob(first.url, folder / "bob", folder / "ca.pem");
+    ann.Authenticate("Ann");
+    bob.Authenticate("Bob");
+    ASSERT_EQ(ann.Score(10, 10).errors, "");
+    ASSERT_EQ(bob.Score(20, 20).errors, "");
+
+    first.process.Kill(SIGKILL);
+    EXPECT_TRUE(ann.Earn(1).HasErrors());
+
+    ServerProcess second(folder / "server");
+    for (const char* player : {"ann", "bob"}) {
+        EXPECT_THAT(Device(second.url, folder / player, folder / "ca.pem").Around(3),
+                    ElementsAre("1 Bob 20/20", "2 Ann 10/10"));
+    }
+    EXPECT_EQ(second.process.Kill(SIGTERM), 0);
+}
+
+TEST(ServerProgramTest, UntrustedCertificatesAndWrongSecretsAreRefused) {
+    const support::TempFolder folder;
+    const ServerProcess genuine(folder / "genuine");
+    const ServerProcess other(folder / "other");
+    const auto errors = [&](const char* secretFile, const std::filesystem::path& caFile) {
+        return Device(genuine.url, folder / secretFile, caFile).Authenticate("Ann").errors;
+    };
+    EXPECT_THAT(errors("ann", {}), HasSubstr("certificate"));
+    EXPECT_THAT(errors("ann", other.caFile), HasSubstr("certificate"));
+    EXPECT_EQ(errors("ann", genuine.caFile), "");
+
+    const std::string secret = engine::Files::Read(folder / "ann");
+    engine::Files::Write(folder / "eve", secret.substr(0, 33) + std::string(64, '0'));
+    EXPECT_THAT(errors("eve", genuine.caFile), HasSubstr("Wrong device secret"));
+    EXPECT_THAT(genuine.process.Output(), Not(HasSubstr(secret.substr(33))));
+}
+
+} // namespace

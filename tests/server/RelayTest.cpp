@@ -1,0 +1,293 @@
+#include "engine/services/RelayClient.h"
+#include "engine/services/RelayLink.h"
+#include "server/LocalServers.h"
+#include "server/relay/RelayRooms.h"
+#include "server/relay/RelayServer.h"
+#include "support/UdpProxy.h"
+#include "support/WaitUntil.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <list>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace engine::relay;
+using engine::Delivery;
+using testing::ElementsAre;
+
+/// Finds a room the way the game does, and notes each callback with the state it sees.
+struct Player : engine::RelayListener {
+    struct Event {
+        std::uint8_t code;
+        Frame content;
+        std::uint32_t senderId;
+    };
+
+    Player(std::uint16_t port, std::string name, std::string gameVersion,
+           std::chrono::milliseconds silenceLimit)
+        : client({.port = port}, silenceLimit), version(std::move(gameVersion)) {
+        client.SetNickname(std::move(name));
+        client.Connect(version);
+    }
+
+    void Note(std::string_view what) {
+        notes.push_back(fmt::format("{} {}{}", what, client.PlayerCount(),
+                                    client.IsMasterClient() ? " master" : ""));
+    }
+    void OnConnectedToMaster() override { client.JoinRandomRoom(); }
+    void OnRelayRandomJoinFailed() override { client.CreateRoom(); }
+    void OnRelayCreateRoomFailed() override { client.Connect(version); }
+    void OnRelayConnectionFailed() override { Note("failed"); }
+    void OnCreatedRoom() override { Note("created"); }
+    void OnJoinedRoom() override { Note("joined"); }
+    void OnRelayPlayerConnected(const engine::RelayPlayer& other) override {
+        Note(other.nickname + " came");
+    }
+    void OnRelayPlayerDisconnected(const engine::RelayPlayer& other) override {
+        Note(other.nickname + " left");
+        eventCountAtLeaving = events.size();
+    }
+    void HandleRelayEvent(std::uint8_t code, std::span<const std::uint8_t> content,
+                          std::uint32_t senderId) override {
+        events.push_back({code, Frame(content.begin(), content.end()), senderId});
+    }
+
+    engine::RelayClient client;
+    std::string version;
+    std::vector<std::string> notes;
+    std::vector<Event> events;
+    std::size_t eventCountAtLeaving = 0;
+};
+
+class RelayTest : public testing::Test {
+protected:
+    Player& Add(std::string name, std::string version = "v1") {
+        return players.emplace_back(port, std::move(name), std::move(version), silenceLimit);
+    }
+
+    template <class Condition>
+    void PumpUntil(Condition condition) {
+        const bool hasHappened = support::WaitUntil([&] {
+            for (Player& player : players) player.client.Pump(player);
+            return condition();
+        });
+        if (!hasHappened) throw std::runtime_error("Waited in vain");
+    }
+
+    Player& Seat(Player& player) {
+        PumpUntil([&] { return player.client.PlayerCount() > 0; });
+        return player;
+    }
+
+    std::pair<Player&, Player&> AddPair() {
+        Player& ann = Seat(Add("Ann"));
+        Player& bob = Seat(Add("Bob"));
+        PumpUntil([&] { return ann.client.PlayerCount() == 2; });
+        return {ann, bob};
+    }
+
+    void ExpectLinked(Player& from, Player& to) {
+        to.events.clear();
+        EXPECT_TRUE(from.client.RaiseEvent(1, {}, Delivery::Reliable));
+        PumpUntil([&] { return !to.events.empty(); });
+    }
+
+    void Restart(const server::RelaySettings& settings) {
+        relay = server::RelayServer::Start(settings);
+        port = relay->Port();
+    }
+
+    void PutBehindProxy(support::LineQuality quality = {}) {
+        port = proxy.emplace(relay->Port(), quality).Port();
+    }
+
+    std::unique_ptr<server::RelayServer> relay = server::RelayServer::Start({});
+    std::uint16_t port = relay->Port();
+    std::chrono::milliseconds silenceLimit = 20s;
+    std::optional<support::UdpProxy> proxy;
+    std::list<Player> players;
+};
+
+TEST_F(RelayTest, RoomLivesFromCreationToTheLastLeaving) {
+    auto [ann, bob] = AddPair();
+    EXPECT_THAT(ann.notes, ElementsAre("created 1 master", "joined 1 master", "Bob came 2 master"));
+    EXPECT_EQ(bob.client.OtherPlayer()->nickname, "Ann");
+
+    ann.client.Disconnect();
+    PumpUntil([&] { return bob.notes.size() == 2; });
+    EXPECT_THAT(bob.notes, ElementsAre("joined 2", "Ann left 1 master"));
+    EXPECT_EQ(ann.client.PlayerCount(), 0);
+
+    bob.client.Disconnect();
+    PumpUntil([&] { return relay->RoomCount() == 0; });
+    EXPECT_EQ(ann.notes.size(), 3u);
+}
+
+TEST_F(RelayTest, EventsReachOnlyTheOtherMember) {
+    auto [ann, bob] = AddPair();
+    Player& third = Seat(Add("Cat"));
+    EXPECT_EQ(third.client.PlayerCount(), 1);
+
+    const Frame largest(MaxContentSize, 0xAB);
+    EXPECT_FALSE(ann.client.RaiseEvent(6, Frame(MaxContentSize + 1), Delivery::Reliable));
+    ann.client.RaiseEvent(7, {}, Delivery::Reliable);
+    ann.client.RaiseEvent(255, largest, Delivery::Reliable);
+    PumpUntil([&] { return bob.events.size() == 2; });
+
+    EXPECT_EQ(bob.events[0].code, 7);
+    EXPECT_TRUE(bob.events[0].content.empty());
+    EXPECT_EQ(bob.events[1].content, largest);
+    EXPECT_EQ(bob.events[1].senderId, bob.client.OtherPlayer()->id);
+    EXPECT_TRUE(ann.events.empty() && third.events.empty());
+}
+
+TEST_F(RelayTest, OtherVersionsAndLockedRoomsAreNotJoined) {
+    auto [ann, bob] = AddPair();
+    ann.client.SetRoomVisible(false);
+    ann.client.SetRoomOpen(false);
+    ann.client.Disconnect();
+    PumpUntil([&] { return bob.client.PlayerCount() == 1; });
+
+    EXPECT_EQ(Seat(Add("Cat")).client.PlayerCount(), 1);
+    EXPECT_EQ(Seat(Add("Dan", "v2")).client.PlayerCount(), 1);
+}
+
+TEST_F(RelayTest, ClientsThatStartTogetherMeet) {
+    // The delay makes sure that both look for a room before either has made one.
+    PutBehindProxy({.delay = 50ms});
+    Player& ann = Add("Ann");
+    Player& bob = Add("Bob");
+    PumpUntil([&] { return ann.client.PlayerCount() == 2 && bob.client.PlayerCount() == 2; });
+    EXPECT_NE(ann.client.IsMasterClient(), bob.client.IsMasterClient());
+}
+
+TEST_F(RelayTest, ReconnectingInOneStepStartsAfresh) {
+    Player& ann = Seat(Add("Ann"));
+    ann.notes.clear();
+    ann.client.Disconnect();
+    ann.client.Connect("v1");
+    EXPECT_THAT(Seat(ann).notes, ElementsAre("created 1 master", "joined 1 master"));
+}
+
+TEST_F(RelayTest, BadLineKeepsOrderAndLeavingFlushes) {
+    constexpr std::uint8_t Count = 200;
+    PutBehindProxy({.delay = 150ms, .jitter = 40ms, .loss = 0.05});
+    auto [ann, bob] = AddPair();
+    for (std::uint8_t i = 0; i < Count; ++i) {
+        ann.client.RaiseEvent(ReliableChannel, Frame{i}, Delivery::Reliable);
+        ann.client.RaiseEvent(UnreliableChannel, Frame{i}, Delivery::Unreliable);
+        std::this_thread::sleep_for(3ms);
+    }
+    ann.client.Disconnect();
+    PumpUntil([&] { return bob.client.PlayerCount() == 1; });
+
+    Frame arrived[ChannelCount];
+    for (const auto& event : bob.events) arrived[event.code].push_back(event.content.at(0));
+    EXPECT_EQ(bob.eventCountAtLeaving, bob.events.size());
+    EXPECT_EQ(arrived[ReliableChannel].size(), Count);
+    EXPECT_THAT(arrived[UnreliableChannel].size(), testing::AllOf(testing::Gt(0), testing::Lt(Count)));
+    for (const Frame& numbers : arrived) EXPECT_TRUE(std::ranges::is_sorted(numbers));
+}
+
+TEST_F(RelayTest, LinkOutlastsALongFrameButNotACutLine) {
+    silenceLimit = 1500ms;
+    Restart({.silenceLimit = silenceLimit});
+    Player& ann = Seat(Add("Ann"));
+    PutBehindProxy();
+    Player& bob = Seat(Add("Bob"));
+
+    std::this_thread::sleep_for(3 * silenceLimit);
+    ExpectLinked(bob, ann);
+
+    proxy->Cut();
+    PumpUntil([&] { return ann.client.PlayerCount() == 1 && bob.client.PlayerCount() == 0; });
+    EXPECT_EQ(ann.notes.back(), "Bob left 1 master");
+    EXPECT_THAT(bob.notes, ElementsAre("joined 2", "Ann left 0 master", "failed 0 master"));
+}
+
+TEST_F(RelayTest, UnreachableRelayIsReported) {
+    const support::UdpSocket deaf;
+    port = deaf.Port();
+    silenceLimit = 100ms;
+    Player& ann = Add("Ann");
+    PumpUntil([&] { return !ann.notes.empty(); });
+    EXPECT_THAT(ann.notes, ElementsAre("failed 0"));
+}
+
+TEST_F(RelayTest, MisbehavingPeersAreDroppedAndOthersPlayOn) {
+    Restart({.silenceLimit = 2s, .maxFramesPerSecond = 50});
+    auto [ann, bob] = AddPair();
+
+    const Frame hello = FrameWriter(Request::Hello).Number(1ull).Text("x").Text("Eve").Bytes();
+    const Frame event = FrameWriter(Request::Event).Number<std::uint8_t>(1).Bytes();
+    std::vector<Frame> flood(1000, event);
+    flood.front() = hello;
+    const std::map<std::string, std::vector<Frame>> offences{
+        {"never greets", {}},
+        {"event before greeting", {event}},
+        {"short greeting", {Frame(hello.begin(), hello.end() - 1)}},
+        {"greets twice", {hello, hello}},
+        {"empty frame", {hello, {}}},
+        {"unknown kind", {hello, {99}}},
+        {"oversized", {hello, FrameWriter(Request::Event).Rest(Frame(2000)).Bytes()}},
+        {"flood", flood},
+    };
+    for (const auto& [name, frames] : offences) {
+        engine::RelayLink link({.port = port}, 1h);
+        for (const Frame& frame : frames) link.Send(frame);
+        EXPECT_TRUE(support::WaitUntil([&] { return link.HasEnded(); })) << name;
+    }
+    ExpectLinked(ann, bob);
+}
+
+TEST_F(RelayTest, RandomDatagramsDoNoHarm) {
+    auto [ann, bob] = AddPair();
+    const support::UdpSocket stranger;
+    std::mt19937 random;
+    for (int i = 0; i < 20000; ++i) {
+        std::string bytes(random() % (i % 100 == 0 ? 6000 : 80), '\0');
+        for (char& byte : bytes) byte = static_cast<char>(random());
+        // Half carry the header of a peer that has no id yet, and so get as far as their commands.
+        if (i % 2 == 1) bytes.insert(0, "\x0F\xFF");
+        stranger.Send(port, bytes);
+        if (i % 100 == 0) std::this_thread::sleep_for(1ms);
+    }
+    ExpectLinked(ann, bob);
+    EXPECT_EQ(Seat(Add("Cat")).client.PlayerCount(), 1);
+}
+
+TEST_F(RelayTest, LocalRelayIsSharedAndTakenOver) {
+    const server::LocalRelay secondCopy(port);
+    auto [ann, bob] = AddPair();
+    EXPECT_EQ(relay->RoomCount(), 1u);
+
+    relay.reset();
+    PumpUntil([&] { return !ann.client.IsConnected() && !bob.client.IsConnected(); });
+    auto [nextAnn, nextBob] = AddPair();
+    ExpectLinked(nextAnn, nextBob);
+}
+
+TEST(RelayRoomsTest, OnlyTheMasterLocksAndNobodyMeetsTheirOwnOldLink) {
+    std::map<std::uint32_t, Notice> lastNotice;
+    server::RelayRooms rooms([&](std::uint32_t to, const Frame& frame, std::uint8_t) {
+        lastNotice[to] = FrameReader(frame).Number<Notice>();
+    });
+    const auto enter = [&](std::uint32_t id, std::uint64_t clientKey, Request request) {
+        rooms.Handle(id, FrameWriter(Request::Hello).Number(clientKey).Text("v").Text("").Bytes(), 0);
+        rooms.Handle(id, FrameWriter(request).Bytes(), 0);
+        return lastNotice[id];
+    };
+    EXPECT_EQ(enter(1, 10, Request::CreateRoom), Notice::Created);
+    EXPECT_EQ(enter(2, 10, Request::JoinRandomRoom), Notice::JoinFailed);
+    EXPECT_EQ(enter(3, 30, Request::CreateRoom), Notice::CreateFailed);
+    EXPECT_EQ(enter(4, 40, Request::JoinRandomRoom), Notice::Joined);
+
+    rooms.Handle(4, FrameWriter(Request::SetRoomFlags).Number(false).Number(false).Bytes(), 0);
+    rooms.Remove(1);
+    EXPECT_EQ(enter(5, 50, Request::JoinRandomRoom), Notice::Joined);
+}
+
+} // namespace

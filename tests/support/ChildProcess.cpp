@@ -1,0 +1,48 @@
+#include "support/ChildProcess.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/Files.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace support {
+
+ChildProcess::ChildProcess(std::vector<std::string> command, std::filesystem::path logFile)
+    : _logFile(std::move(logFile)) {
+    command.front() = engine::Files::ProgramFolder() / command.front();
+    std::vector<char*> arguments;
+    for (std::string& word : command) arguments.push_back(word.data());
+    arguments.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, _logFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    const int error = posix_spawn(&_id, arguments[0], &actions, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) throw engine::Error("Cannot start {}", command.front());
+}
+
+std::string ChildProcess::Output() const {
+    return engine::Files::Read(_logFile);
+}
+
+int ChildProcess::Wait() {
+    if (!_exitCode) {
+        int status = 0;
+        waitpid(_id, &status, 0);
+        _exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return *_exitCode;
+}
+
+int ChildProcess::Kill(int signal) {
+    if (!_exitCode) kill(_id, signal);
+    return Wait();
+}
+
+} // namespace support
