@@ -33,7 +33,8 @@ void Declare(CLI::App& app, Options& options) {
     app.add_option("--bind", options.bindAddress, "The IPv4 address to listen on");
     app.add_option("--port", options.port, "The TCP port of the service; 0 for any");
     app.add_option("--relay-port", options.relayPort, "The UDP port of the relay; 0 for any");
-    auto* certificate = app.add_option("--cert", options.certificateFile, "A PEM certificate chain");
+    auto* certificate =
+        app.add_option("--cert", options.certificateFile, "A PEM certificate chain");
     auto* key = app.add_option("--key", options.keyFile, "Its PEM private key");
     certificate->check(CLI::ExistingFile)->needs(key);
     key->check(CLI::ExistingFile)->needs(certificate);

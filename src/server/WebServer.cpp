@@ -37,7 +37,8 @@ void AnswerFailure(const Request&, Response& response, std::exception_ptr failur
 
 /// Runs before the body is read. The library bounds only plain bodies of a declared length.
 httplib::Server::HandlerResponse Screen(const Request& request, Response&) {
-    if (request.path.size() > MaxPathSize) throw Refusal(Status::UriTooLong, "The path is too long");
+    if (request.path.size() > MaxPathSize)
+        throw Refusal(Status::UriTooLong, "The path is too long");
     if (request.method != "GET" && !request.has_header("Content-Length")) {
         throw Refusal(Status::LengthRequired, "The body needs a length");
     }

@@ -43,7 +43,7 @@ TEST_F(AccountsTest, AccountIsMadeOnFirstSightAndBelongsToTheDevice) {
 
 TEST_F(AccountsTest, BoardKeepsEachPlayersBestAndTheEarlierPostWinsATie) {
     const std::tuple<std::string, int, int> posts[] = {
-        {"Ann", 10, 10}, {"Bob", 50, 50}, {"Ann", 50, 60}, {"Bob", 50, 100},
+        {"Ann", 10, 10}, {"Bob", 50, 50},  {"Ann", 50, 60}, {"Bob", 50, 100},
         {"Cat", 90, 90}, {"Cat", 20, 110}, {"Dan", 5, 5},
     };
     for (const auto& [name, earned, total] : posts) {

@@ -71,7 +71,8 @@ protected:
     template <class Condition>
     void PumpUntil(Condition condition) {
         const bool hasHappened = support::WaitUntil([&] {
-            for (Player& player : players) player.client.Pump(player);
+            for (Player& player : players)
+                player.client.Pump(player);
             return condition();
         });
         if (!hasHappened) throw std::runtime_error("Waited in vain");
@@ -185,11 +186,14 @@ TEST_F(RelayTest, BadLineKeepsOrderAndLeavingFlushes) {
     PumpUntil([&] { return bob.client.PlayerCount() == 1; });
 
     Frame arrived[ChannelCount];
-    for (const auto& event : bob.events) arrived[event.code].push_back(event.content.at(0));
+    for (const auto& event : bob.events)
+        arrived[event.code].push_back(event.content.at(0));
     EXPECT_EQ(bob.eventCountAtLeaving, bob.events.size());
     EXPECT_EQ(arrived[ReliableChannel].size(), Count);
-    EXPECT_THAT(arrived[UnreliableChannel].size(), testing::AllOf(testing::Gt(0), testing::Lt(Count)));
-    for (const Frame& numbers : arrived) EXPECT_TRUE(std::ranges::is_sorted(numbers));
+    EXPECT_THAT(arrived[UnreliableChannel].size(),
+                testing::AllOf(testing::Gt(0), testing::Lt(Count)));
+    for (const Frame& numbers : arrived)
+        EXPECT_TRUE(std::ranges::is_sorted(numbers));
 }
 
 TEST_F(RelayTest, LinkOutlastsALongFrameButNotACutLine) {
@@ -237,7 +241,8 @@ TEST_F(RelayTest, MisbehavingPeersAreDroppedAndOthersPlayOn) {
     };
     for (const auto& [name, frames] : offences) {
         engine::RelayLink link({.port = port}, 1h);
-        for (const Frame& frame : frames) link.Send(frame);
+        for (const Frame& frame : frames)
+            link.Send(frame);
         EXPECT_TRUE(support::WaitUntil([&] { return link.HasEnded(); })) << name;
     }
     ExpectLinked(ann, bob);
@@ -249,7 +254,8 @@ TEST_F(RelayTest, RandomDatagramsDoNoHarm) {
     std::mt19937 random;
     for (int i = 0; i < 20000; ++i) {
         std::string bytes(random() % (i % 100 == 0 ? 6000 : 80), '\0');
-        for (char& byte : bytes) byte = static_cast<char>(random());
+        for (char& byte : bytes)
+            byte = static_cast<char>(random());
         // Half carry the header of a peer that has no id yet, and so get as far as their commands.
         if (i % 2 == 1) bytes.insert(0, "\x0F\xFF");
         stranger.Send(port, bytes);
@@ -276,7 +282,8 @@ TEST(RelayRoomsTest, OnlyTheMasterLocksAndNobodyMeetsTheirOwnOldLink) {
         lastNotice[to] = FrameReader(frame).Number<Notice>();
     });
     const auto enter = [&](std::uint32_t id, std::uint64_t clientKey, Request request) {
-        rooms.Handle(id, FrameWriter(Request::Hello).Number(clientKey).Text("v").Text("").Bytes(), 0);
+        rooms.Handle(id, FrameWriter(Request::Hello).Number(clientKey).Text("v").Text("").Bytes(),
+                     0);
         rooms.Handle(id, FrameWriter(request).Bytes(), 0);
         return lastNotice[id];
     };

@@ -20,8 +20,8 @@ protected:
         Files::CreateFolders(folder / "bundles");
         const auto file = folder / "bundles" / fileName;
         zip_t* const zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
-        zip_file_add(zip, "manifest.json", zip_source_buffer(zip, manifest.data(), manifest.size(), 0),
-                     0);
+        zip_file_add(zip, "manifest.json",
+                     zip_source_buffer(zip, manifest.data(), manifest.size(), 0), 0);
         zip_close(zip);
         return Files::Read(file);
     }

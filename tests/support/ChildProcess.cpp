@@ -14,7 +14,8 @@ ChildProcess::ChildProcess(std::vector<std::string> command, std::filesystem::pa
     : _logFile(std::move(logFile)) {
     command.front() = engine::Files::ProgramFolder() / command.front();
     std::vector<char*> arguments;
-    for (std::string& word : command) arguments.push_back(word.data());
+    for (std::string& word : command)
+        arguments.push_back(word.data());
     arguments.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;

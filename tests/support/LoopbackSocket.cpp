@@ -48,7 +48,8 @@ std::optional<UdpSocket::Datagram> UdpSocket::Receive() const {
     Buffer buffer;
     sockaddr_in from{};
     socklen_t size = sizeof from;
-    const auto count = recvfrom(Descriptor(), buffer.data(), buffer.size(), 0, Generic(from), &size);
+    const auto count =
+        recvfrom(Descriptor(), buffer.data(), buffer.size(), 0, Generic(from), &size);
     if (count < 0) return std::nullopt;
     return Datagram{ntohs(from.sin_port), std::string(buffer.data(), buffer.data() + count)};
 }

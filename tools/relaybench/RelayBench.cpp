@@ -73,16 +73,11 @@ private:
         case Notice::Welcome:
         case Notice::CreateFailed:
             return Send(*_peer, FrameWriter(Request::JoinRandomRoom).Bytes());
-        case Notice::JoinFailed:
-            return Send(*_peer, FrameWriter(Request::CreateRoom).Bytes());
+        case Notice::JoinFailed: return Send(*_peer, FrameWriter(Request::CreateRoom).Bytes());
         case Notice::Joined:
-        case Notice::PlayerEntered:
-            _isPaired = true;
-            return;
-        case Notice::Event:
-            return Count(reader);
-        default:
-            return;
+        case Notice::PlayerEntered: _isPaired = true; return;
+        case Notice::Event: return Count(reader);
+        default: return;
         }
     }
 
@@ -122,7 +117,8 @@ bool RunFrames(std::deque<Player>& players, Seconds limit, Step step) {
     const auto start = Clock::now();
     for (auto now = start; now - start < limit; now = Clock::now()) {
         if (step(Seconds(now - start).count())) return true;
-        for (Player& player : players) player.Pump();
+        for (Player& player : players)
+            player.Pump();
         std::this_thread::sleep_until(now + FrameTime);
     }
     return false;
@@ -133,7 +129,8 @@ bool Measure(const Options& options) {
     if (!relay) throw engine::Error("Cannot start a relay");
     Tally tally;
     std::deque<Player> players;
-    for (int i = 0; i < 2 * options.roomCount; ++i) players.emplace_back(relay->Port(), i / 2, i, tally);
+    for (int i = 0; i < 2 * options.roomCount; ++i)
+        players.emplace_back(relay->Port(), i / 2, i, tally);
     const auto arePaired = [&](double) { return std::ranges::all_of(players, &Player::IsPaired); };
     if (!RunFrames(players, SettleLimit, arePaired)) throw engine::Error("Not all rooms filled");
 
@@ -141,7 +138,8 @@ bool Measure(const Options& options) {
     RunFrames(players, Seconds(options.seconds), [&](double elapsed) {
         for (Player& player : players) {
             for (const std::uint8_t channel : {ReliableChannel, UnreliableChannel}) {
-                player.SendUpTo(channel, static_cast<std::uint32_t>(elapsed * options.rates[channel]));
+                player.SendUpTo(channel,
+                                static_cast<std::uint32_t>(elapsed * options.rates[channel]));
             }
         }
         return false;

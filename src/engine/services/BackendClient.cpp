@@ -49,7 +49,8 @@ Reply MakeReply(const Json& answer, const std::string& failure) {
 
 std::string RefusalOf(const HttpRequest& request) {
     try {
-        return Json::Parse(request.Text(), "refusal")["error"].AsText() + " (" + request.Error() + ")";
+        return Json::Parse(request.Text(), "refusal")["error"].AsText() + " (" + request.Error() +
+               ")";
     } catch (const Error&) {
         // Not from the service itself, but from a proxy, say.
         return request.Error();
@@ -93,7 +94,8 @@ void BackendClient::ChangeDisplayName(std::string_view displayName, Handler<Back
 void BackendClient::LogEvent(std::string_view key, const Attributes& attributes,
                              Handler<BackendReply> handler) {
     Json values = Json::Object();
-    for (const auto& [name, value] : attributes) values.Set(name, value);
+    for (const auto& [name, value] : attributes)
+        values.Set(name, value);
     Enqueue("event", Json::Object({{"key", key}, {"attributes", values}}), std::move(handler));
 }
 

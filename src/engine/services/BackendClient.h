@@ -55,7 +55,8 @@ public:
     void RequestAccountDetails(Handler<AccountDetailsReply> handler);
     void ChangeDisplayName(std::string_view displayName, Handler<BackendReply> handler);
     /// The service knows "earnxp" and the keys that end in "SoloScore".
-    void LogEvent(std::string_view key, const Attributes& attributes, Handler<BackendReply> handler);
+    void LogEvent(std::string_view key, const Attributes& attributes,
+                  Handler<BackendReply> handler);
     /// The first `entryCount` rows.
     void RequestLeaderboard(std::string_view code, int entryCount,
                             Handler<LeaderboardReply> handler);

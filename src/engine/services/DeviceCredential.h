@@ -15,7 +15,8 @@ struct DeviceCredential {
 
     /// The result points into `text`.
     static std::optional<DeviceCredential> Parse(std::string_view text) {
-        if (text.size() != IdDigits + 1 + SecretDigits || text[IdDigits] != '.') return std::nullopt;
+        if (text.size() != IdDigits + 1 + SecretDigits || text[IdDigits] != '.')
+            return std::nullopt;
         const DeviceCredential parts{text.substr(0, IdDigits), text.substr(IdDigits + 1)};
         if (!IsHex(parts.id) || !IsHex(parts.secret)) return std::nullopt;
         return parts;

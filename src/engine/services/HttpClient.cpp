@@ -33,7 +33,8 @@ std::shared_ptr<HttpRequest> HttpClient::Download(std::string url, std::filesyst
 }
 
 void HttpClient::Pump() {
-    for (const auto& transfer : _transfers) transfer->Publish();
+    for (const auto& transfer : _transfers)
+        transfer->Publish();
     std::erase_if(_transfers, [](const auto& transfer) { return transfer->IsDone(); });
 }
 

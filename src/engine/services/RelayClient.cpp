@@ -101,22 +101,14 @@ void RelayClient::Pump(RelayListener& listener) {
 void RelayClient::Handle(const relay::Frame& frame, RelayListener& listener) {
     FrameReader reader(frame);
     switch (const auto notice = reader.Number<Notice>()) {
-    case Notice::Welcome:
-        _state.isConnected = true;
-        return listener.OnConnectedToMaster();
-    case Notice::JoinFailed:
-        return listener.OnRelayRandomJoinFailed();
-    case Notice::CreateFailed:
-        return listener.OnRelayCreateRoomFailed();
-    case Notice::Created:
-        return HandleCreated(listener);
+    case Notice::Welcome: _state.isConnected = true; return listener.OnConnectedToMaster();
+    case Notice::JoinFailed: return listener.OnRelayRandomJoinFailed();
+    case Notice::CreateFailed: return listener.OnRelayCreateRoomFailed();
+    case Notice::Created: return HandleCreated(listener);
     case Notice::Joined:
-    case Notice::PlayerEntered:
-        return HandleMeeting(notice, reader, listener);
-    case Notice::PlayerLeft:
-        return HandlePlayerLeft(listener);
-    case Notice::Event:
-        return HandleEvent(reader, listener);
+    case Notice::PlayerEntered: return HandleMeeting(notice, reader, listener);
+    case Notice::PlayerLeft: return HandlePlayerLeft(listener);
+    case Notice::Event: return HandleEvent(reader, listener);
     }
 }
 

@@ -50,12 +50,14 @@ private:
         SendQueued();
         enet_peer_disconnect_later(_peer, 0);
         const auto deadline = Clock::now() + CloseLimit;
-        while (_state != State::Ended && Clock::now() < deadline) Receive();
+        while (_state != State::Ended && Clock::now() < deadline)
+            Receive();
     }
 
     void SendQueued() {
         const std::scoped_lock lock(_link._mutex);
-        for (const auto& [frame, channel] : _link._outgoing) relay::Send(*_peer, frame, channel);
+        for (const auto& [frame, channel] : _link._outgoing)
+            relay::Send(*_peer, frame, channel);
         _link._outgoing.clear();
     }
 

@@ -75,12 +75,14 @@ public:
     FrameWriter& Text(std::string_view text) {
         text = text.substr(0, MaxTextSize);
         Number(static_cast<std::uint8_t>(text.size()));
-        for (const char letter : text) Number(static_cast<std::uint8_t>(letter));
+        for (const char letter : text)
+            Number(static_cast<std::uint8_t>(letter));
         return *this;
     }
 
     FrameWriter& Rest(std::span<const std::uint8_t> bytes) {
-        for (const std::uint8_t byte : bytes) Number(byte);
+        for (const std::uint8_t byte : bytes)
+            Number(byte);
         return *this;
     }
 
@@ -99,7 +101,8 @@ public:
     T Number() {
         std::uint64_t value = 0;
         const auto bytes = Take(sizeof(T));
-        for (std::size_t i = 0; i < bytes.size(); ++i) value |= std::uint64_t{bytes[i]} << (8 * i);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            value |= std::uint64_t{bytes[i]} << (8 * i);
         return static_cast<T>(value);
     }
 

@@ -20,12 +20,9 @@ bool RelayRooms::Handle(ClientId from, std::span<const std::uint8_t> frame, std:
     case Request::CreateRoom:
         if (reader.IsComplete() && !IsInRoom(member)) Create(member);
         return reader.IsComplete();
-    case Request::SetRoomFlags:
-        return SetFlags(member, reader);
-    case Request::Event:
-        return Forward(member, reader, channel);
-    default:
-        return false;
+    case Request::SetRoomFlags: return SetFlags(member, reader);
+    case Request::Event: return Forward(member, reader, channel);
+    default: return false;
     }
 }
 
@@ -93,7 +90,8 @@ RelayRooms::Member* RelayRooms::FindWaitingMaster(const Member& seeker) {
     for (const auto& [masterId, room] : _rooms) {
         Member& master = _members.at(masterId);
         if (master.partner || !room.isVisible || !room.isOpen) continue;
-        if (master.version == seeker.version && master.clientKey != seeker.clientKey) return &master;
+        if (master.version == seeker.version && master.clientKey != seeker.clientKey)
+            return &master;
     }
     return nullptr;
 }

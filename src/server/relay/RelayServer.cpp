@@ -34,7 +34,8 @@ public:
 
     ~Loop() {
         enet_host_flush(_host.get());
-        for (const auto& [id, client] : _clients) enet_peer_disconnect_now(client.peer, 0);
+        for (const auto& [id, client] : _clients)
+            enet_peer_disconnect_now(client.peer, 0);
     }
 
     std::uint16_t Port() const { return _host->address.port; }
@@ -87,7 +88,8 @@ private:
                 unwanted.push_back(client.peer);
             }
         }
-        for (ENetPeer* peer : unwanted) Drop(*peer);
+        for (ENetPeer* peer : unwanted)
+            Drop(*peer);
     }
 
     void Drop(ENetPeer& peer) {

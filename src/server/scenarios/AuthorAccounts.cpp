@@ -37,8 +37,9 @@ constexpr const char* Schema = R"(
 std::string HashPassword(std::string_view password, std::string_view salt) {
     std::array<unsigned char, 32> key{};
     if (!EVP_PBE_scrypt(password.data(), password.size(),
-                        reinterpret_cast<const unsigned char*>(salt.data()), salt.size(), ScryptCost,
-                        ScryptBlockSize, ScryptPasses, ScryptMemoryLimit, key.data(), key.size())) {
+                        reinterpret_cast<const unsigned char*>(salt.data()), salt.size(),
+                        ScryptCost, ScryptBlockSize, ScryptPasses, ScryptMemoryLimit, key.data(),
+                        key.size())) {
         throw engine::Error("Cannot hash a password");
     }
     return Crypto::Hex(std::string(key.begin(), key.end()));
@@ -80,8 +81,8 @@ Json AuthorAccounts::Register(const RequestBody& body) {
         return Refused("That name is already taken");
     }
     const std::string salt = Crypto::Hex(Crypto::RandomBytes(SaltSize));
-    _database.Execute("INSERT INTO authors (name, salt, password_hash) VALUES (?, ?, ?)", name, salt,
-                      HashPassword(password, salt));
+    _database.Execute("INSERT INTO authors (name, salt, password_hash) VALUES (?, ?, ?)", name,
+                      salt, HashPassword(password, salt));
     return IssueToken(name);
 }
 

@@ -38,7 +38,8 @@ Json ScenarioShelf::List() {
     for (const auto& [title, bundle] : _bundlesByTitle) {
         Json record = Json::Object(
             {{"Title", title}, {"Description", bundle->description}, {"Author", bundle->author}});
-        for (const Platform& platform : Platforms) record.Set(platform.hashField, bundle->hash);
+        for (const Platform& platform : Platforms)
+            record.Set(platform.hashField, bundle->hash);
         records.Append(std::move(record));
     }
     return records;
@@ -75,7 +76,8 @@ void ScenarioShelf::Refresh() {
     if (stamps == _stamps) return;
     _stamps = std::move(stamps);
     _bundlesByTitle.clear();
-    for (const FileStamp& stamp : _stamps) Add(stamp.file);
+    for (const FileStamp& stamp : _stamps)
+        Add(stamp.file);
 }
 
 void ScenarioShelf::Add(const fs::path& file) {

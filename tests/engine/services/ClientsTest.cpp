@@ -79,7 +79,8 @@ TEST(BackendClientTest, EveryFailureIsExactlyOneErrorReply) {
         HttpClient http({.stallLimit = 300ms});
         BackendClient backend(http, server.Url(), folder / "secret");
         std::vector<std::string> errors;
-        backend.RequestLeaderboard("A", 3, [&](const auto& reply) { errors.push_back(reply.errors); });
+        backend.RequestLeaderboard("A", 3,
+                                   [&](const auto& reply) { errors.push_back(reply.errors); });
         server.Answer(answer);
         EXPECT_TRUE(errors.empty());
 
@@ -109,7 +110,8 @@ TEST(DeviceSecretTest, IsPrivateAndStableAndADamagedOneIsKept) {
 TEST(AnalyticsTest, KeepsTheLatestEventsWithinItsBound) {
     const support::TempFolder folder;
     Analytics analytics(folder / "new/events", 500);
-    for (int i = 0; i < 100; ++i) analytics.ReportCustomEvent("Two\nLines", Json::Object({{"N", i}}));
+    for (int i = 0; i < 100; ++i)
+        analytics.ReportCustomEvent("Two\nLines", Json::Object({{"N", i}}));
 
     EXPECT_LE(fs::file_size(folder / "new/events"), 500u);
     EXPECT_LE(fs::file_size(folder / "new/events.old"), 500u);
