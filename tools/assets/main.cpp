@@ -2,6 +2,7 @@
 #include "assets/driver/Hash.h"
 #include "assets/model/ModelBaker.h"
 #include "assets/sound/SoundBaker.h"
+#include "assets/terrain/TerrainBaker.h"
 #include "assets/texture/ContactSheet.h"
 #include "assets/texture/TextureBaker.h"
 #include "engine/core/Files.h"
@@ -16,6 +17,7 @@ namespace {
 int BakeEverything(const assets::BakeSettings& settings) {
     const assets::BakeReport report =
         assets::BakeAll(settings, {
+                                      {"terrain", assets::BakeTerrainFiles},
                                       {"models", assets::BakeModels},
                                       {"sounds", assets::BakeSounds},
                                       {"textures", assets::BakeTextures},
