@@ -192,6 +192,12 @@ void Json::Append(Json item) {
     Unshared(_items).push_back(std::move(item));
 }
 
+Json Json::WithItems(std::vector<Json> items) const {
+    Json list = Array(std::move(items));
+    list._origin = _origin;
+    return list;
+}
+
 const std::vector<Json::Member>& Json::Members() const {
     Expect(IsObject(), "an object");
     return *_members;

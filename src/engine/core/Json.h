@@ -72,6 +72,8 @@ public:
     /// The items of the member `key`; none when it is absent.
     const std::vector<Json>& Items(std::string_view key) const;
     void Append(Json item);
+    /// Another list, as if read from this one's place.
+    Json WithItems(std::vector<Json> items) const;
 
     const std::vector<Member>& Members() const;
     const Json* Find(std::string_view key) const;

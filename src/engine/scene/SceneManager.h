@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/scene/Scenes.h"
+#include "engine/scene/System.h"
+
+namespace engine {
+
+/// The state behind `Scenes`.
+class SceneManager : public System {
+public:
+    SceneManager();
+
+    std::shared_ptr<SceneLoad> Queue(std::string name, LoadMode mode);
+    Scene& LoadNow(const std::string& name, LoadMode mode);
+    /// Builds the scenes that were asked for and starts those that are not held.
+    void AdvanceLoads();
+    void UnloadEverything();
+
+    const std::vector<std::unique_ptr<Scene>>& Loaded() const { return _loaded; }
+    Scene& Kept() { return _kept; }
+    Scene& Active() const { return *_active; }
+    void SetActive(Scene& scene) { _active = &scene; }
+
+    /// The wall-clock time spent building and starting scenes so far, for statistics.
+    double LoadingSeconds() const { return _loadingSeconds; }
+
+private:
+    void Advance(SceneLoad& load);
+    Scene& Start(std::unique_ptr<Scene> scene, LoadMode mode);
+
+    std::vector<std::unique_ptr<Scene>> _loaded;
+    Scene _kept{"Kept", -1};
+    Scene* _active = nullptr;
+    std::vector<std::shared_ptr<SceneLoad>> _loads;
+    double _loadingSeconds = 0.0;
+};
+
+} // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "engine/scene/System.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+/// All that runs: the clock, the systems and through them the scenes. There is one at a time, and
+/// it needs no window, GPU or sound card. A test makes its own and so starts from nothing.
+class World {
+public:
+    static constexpr double FrameSeconds = 1.0 / 60.0;
+
+    struct Clock {
+        std::int64_t frame = 0;
+        double time = 0.0;
+        double delta = 0.0;
+        std::int64_t physicsSteps = 0;
+        bool isInPhysicsStep = false;
+        /// Seconds since the start by the wall clock; unset in a scripted run.
+        std::function<double()> realTime;
+    };
+
+    /// `seed` starts the game's random numbers.
+    explicit World(std::uint64_t seed = 0);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current() { return *_current; }
+
+    /// The system of class `T`, made on first use.
+    template <class T>
+    static T& Get() {
+        if (T* const system = Find<T>()) return *system;
+        return static_cast<T&>(_current->Add(SlotOf<T>(), std::make_unique<T>()));
+    }
+    /// The system of class `T` if there is a world and it has one.
+    template <class T>
+    static T* Find() {
+        const std::size_t slot = SlotOf<T>();
+        if (!_current || slot >= _current->_slots.size()) return nullptr;
+        return static_cast<T*>(_current->_slots[slot]);
+    }
+
+    /// Plays one frame.
+    void Step(double seconds = FrameSeconds);
+
+    Clock& GetClock() { return _clock; }
+
+    /// Tells the components when the program loses or regains the player's attention.
+    void SetPaused(bool isPaused);
+    /// Asks whoever runs the frames to stop after this one.
+    void RequestQuit() { _isQuitRequested = true; }
+    bool IsQuitRequested() const { return _isQuitRequested; }
+
+private:
+    template <class T>
+    static std::size_t SlotOf() {
+        static const std::size_t slot = _slotCount++;
+        return slot;
+    }
+
+    System& Add(std::size_t slot, std::unique_ptr<System> system);
+    void RunSystems(Phase phase);
+    void RunPhysicsSteps();
+
+    static inline World* _current = nullptr;
+    static inline std::size_t _slotCount = 0;
+
+    Clock _clock;
+    /// In the order of their making, which is the order in which they run.
+    std::vector<std::unique_ptr<System>> _systems;
+    std::vector<System*> _slots;
+    bool _isPaused = false;
+    bool _isQuitRequested = false;
+};
+
+} // namespace engine

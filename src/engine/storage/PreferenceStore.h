@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Json.h"
+
+#include <filesystem>
+
+namespace engine {
+
+/// Integers and texts under text keys, kept in one file. Changes reach the disk by themselves at
+/// the end of the frame. Trouble with the file is logged; the store then works on in memory.
+class PreferenceStore {
+public:
+    /// With a `keyFile` the store is encrypted under the random key kept there.
+    explicit PreferenceStore(std::filesystem::path file, std::filesystem::path keyFile = {});
+    ~PreferenceStore() { Save(); }
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    bool HasKey(std::string_view key) const { return _values.Find(key); }
+    /// An entry of the other kind reads as `fallback`.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+
+    void SetInt(std::string_view key, int value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    /// Writes the file now if anything has changed.
+    void Save();
+
+private:
+    bool IsEncrypted() const { return !_keyFile.empty(); }
+    void Load();
+    void SetAside(const std::filesystem::path& file, std::string_view reason);
+    const std::string& Key();
+
+    std::filesystem::path _file;
+    std::filesystem::path _keyFile;
+    std::string _key;
+    Json _values = Json::Object();
+    bool _hasChanged = false;
+    /// False when writing would destroy a file that could be neither read nor moved.
+    bool _mayWrite = true;
+    bool _hasReportedFailure = false;
+};
+
+} // namespace engine

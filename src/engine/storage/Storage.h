@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/storage/PreferenceStore.h"
+
+namespace engine {
+
+/// Where the player's files go. None of the folders need exist yet.
+struct UserFolders {
+    /// The game's own: preferences, downloads, the account.
+    std::filesystem::path data;
+    /// These two are shared with other programs.
+    std::filesystem::path documents;
+    std::filesystem::path localApplicationData;
+
+    /// By the XDG conventions.
+    static UserFolders OfCurrentUser();
+    /// All within one folder.
+    static UserFolders Under(const std::filesystem::path& folder);
+};
+
+/// The player's files and the two preference stores.
+namespace Storage {
+
+/// Whoever makes the `World` calls this before anything else here.
+void Open(UserFolders folders);
+
+const UserFolders& Folders();
+PreferenceStore& Plain();
+PreferenceStore& Encrypted();
+
+} // namespace Storage
+} // namespace engine
