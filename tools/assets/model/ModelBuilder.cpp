@@ -11,8 +11,8 @@ namespace assets {
 namespace {
 
 constexpr float SmallestArea = 1e-7f;
-/// A cap, such as snow, lies on slopes of up to 60 degrees.
-constexpr float CapLeastUp = 0.5f;
+/// A cap, such as snow, lies on slopes of up to 70 degrees.
+constexpr float CapLeastUp = 0.34f;
 
 /// What an item hands down to the items that it adds.
 struct Context {
@@ -82,13 +82,16 @@ private:
     void Add(const Json& recipe, Context outer) {
         if (++outer.depth > RecipeBook::MaxDepth) recipe.Fail("this part contains itself");
         const Json item = _book.Resolve(recipe);
-        item.AllowOnly({"box",     "top",     "shift", "bevel",    "hull",   "plan",  "levels",
-                        "profile", "width",   "lathe", "cylinder", "axis",   "sides", "open",
-                        "rod",     "blob",    "fine",  "rough",    "belt",   "flat",  "panel",
-                        "disc",    "star",    "face",  "at",       "turn",   "scale", "repeat",
-                        "ring",    "around",  "each",  "mirror",   "jitter", "seed",  "node",
-                        "pivot",   "texture", "color", "swap",     "bands",  "cap",   "vary",
-                        "shade",   "add",     "rigid"});
+        item.AllowOnly({// Shapes and their options
+                        "box", "top", "shift", "bevel", "hull", "plan", "levels", "profile",
+                        "width", "lathe", "cylinder", "axis", "sides", "open", "rod", "blob",
+                        "fine", "rough", "belt", "cloth", "flat", "panel", "disc", "star", "face",
+                        // Placing and copying
+                        "at", "turn", "scale", "repeat", "ring", "around", "each", "mirror",
+                        "jitter", "seed",
+                        // Paint and structure
+                        "color", "swap", "bands", "cap", "vary", "shade", "texture", "node",
+                        "pivot", "rigid", "add"});
         for (const char* key : {"color", "bands", "cap", "vary", "shade", "rigid"}) {
             if (const Json* const value = item.Find(key)) outer.style.Set(key, *value);
         }

@@ -179,6 +179,25 @@ Faces Track(const Json& item) {
     return Belt(Points(item["belt"], 3), item["width"].As<float>(), Thickness, LinkPairLength);
 }
 
+/// A flag with a wave in it, flying towards +x. Both sides carry the whole picture.
+Faces Cloth(const Json& item) {
+    constexpr float Strips = 8;
+    const auto size = item["cloth"].As<Vec3>();
+    const auto corner = [&](float u, float v) {
+        const float wave = std::sin(9.0f * u + v) * std::sqrt(u);
+        return Corner{Vec3(u, 0.5f - v - 0.08f * u * u, wave) * size, {u, v}};
+    };
+    Faces faces;
+    for (float strip = 0; strip < Strips; ++strip) {
+        const float from = strip / Strips;
+        const float to = (strip + 1) / Strips;
+        const Face face{corner(from, 0), corner(to, 0), corner(to, 1), corner(from, 1)};
+        faces.push_back(face);
+        faces.push_back({face[0], face[3], face[2], face[1]});
+    }
+    return faces;
+}
+
 Faces Lump(const Json& item, std::uint32_t seed) {
     const Vec3 radii = item["blob"].As<Vec3>();
     return Moved(Blob(item.Get("fine", false), item.Get("rough", 0.15f), seed),
@@ -197,6 +216,7 @@ Faces MakeShape(const Json& item, std::uint32_t seed) {
     if (item.Find("rod")) return Rod(item);
     if (item.Find("blob")) return Lump(item, seed);
     if (item.Find("belt")) return Track(item);
+    if (item.Find("cloth")) return Cloth(item);
     if (item.Find("flat")) return Decal(item, Points(item["flat"], 3));
     if (item.Find("panel")) return Panel(item);
     if (item.Find("disc")) return Disc(item);

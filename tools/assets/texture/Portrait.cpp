@@ -11,7 +11,7 @@ constexpr int Oversampling = 2;
 constexpr int ShadowMapSize = 768;
 constexpr float Margin = 0.94f;
 constexpr float Far = std::numeric_limits<float>::max();
-constexpr Vec3 SunColor(1.25f, 1.13f, 0.92f);
+constexpr Vec3 SunColor(1.05f, 0.96f, 0.8f);
 constexpr Vec3 SkyColor(0.50f, 0.58f, 0.72f);
 constexpr Vec3 GroundColor(0.30f, 0.27f, 0.21f);
 /// Portraits sample no pictures; textured parts are tracks, which are about this dark.
@@ -35,6 +35,15 @@ std::vector<ModelVertex> Flatten(const Model& model) {
     return vertices;
 }
 
+/// Aerials and the like may leave the picture: fitting them in would shrink all the rest.
+bool IsWire(const ModelVertex* triangle) {
+    constexpr float Thickness = 0.02f;
+    const Vec3 ab = triangle[1].position - triangle[0].position;
+    const Vec3 ac = triangle[2].position - triangle[0].position;
+    const float length = std::max(glm::length(ab), glm::length(ac));
+    return glm::length(glm::cross(ab, ac)) <= Thickness * length;
+}
+
 /// A parallel projection fitted around a set of triangles, with its depth buffer.
 class DepthView {
 public:
@@ -46,9 +55,10 @@ public:
 
         Vec3 low(Far);
         Vec3 high(-Far);
-        for (const ModelVertex& vertex : vertices) {
-            low = glm::min(low, _axes * vertex.position);
-            high = glm::max(high, _axes * vertex.position);
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            if (IsWire(&vertices[i - i % 3])) continue;
+            low = glm::min(low, _axes * vertices[i].position);
+            high = glm::max(high, _axes * vertices[i].position);
         }
         const Vec2 fit = Vec2(size) / Vec2(high - low);
         _scale = std::min(fit.x, fit.y) * Margin * zoom;
