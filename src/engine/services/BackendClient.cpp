@@ -112,6 +112,7 @@ void BackendClient::RequestLeaderboardAroundMe(std::string_view code, int entryC
 void BackendClient::SendFirstCall() {
     Call& call = _calls.front();
     try {
+        if (_serviceUrl.empty()) throw Error("There is no service");
         if (_secret.empty()) _secret = LoadDeviceSecret(_secretFile);
     } catch (const Error& error) {
         call.failure = error.what();
@@ -126,7 +127,7 @@ void BackendClient::SendFirstCall() {
 }
 
 void BackendClient::Pump() {
-    if (_calls.empty()) return;
+    if (_calls.empty() || !std::exchange(_calls.front().hasSeenPump, true)) return;
     if (const auto& request = _calls.front().request; request && !request->IsDone()) return;
 
     Call call = std::move(_calls.front());

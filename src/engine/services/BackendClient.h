@@ -64,7 +64,7 @@ public:
     void RequestLeaderboardAroundMe(std::string_view code, int entryCount,
                                     Handler<LeaderboardReply> handler);
 
-    /// Call it after pumping the HTTP client.
+    /// Hands out the next reply, once the HTTP client has been pumped to its end.
     void Pump();
     bool IsBusy() const { return !_calls.empty(); }
 
@@ -76,6 +76,8 @@ private:
         std::function<void(const Json& answer, const std::string& failure)> deliver;
         std::shared_ptr<HttpRequest> request;
         std::string failure;
+        /// Holds back the reply to a call that failed at once.
+        bool hasSeenPump = false;
     };
 
     template <class Reply>

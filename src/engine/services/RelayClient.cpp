@@ -1,5 +1,6 @@
 #include "engine/services/RelayClient.h"
 
+#include "engine/core/Log.h"
 #include "engine/services/RelayLink.h"
 
 #include <random>
@@ -92,7 +93,12 @@ void RelayClient::Pump(RelayListener& listener) {
     const bool hasEnded = _link->HasEnded();
     const unsigned generation = _generation;
     for (const relay::Frame& frame : _link->TakeReceived()) {
-        Handle(frame, listener);
+        try {
+            Handle(frame, listener);
+        } catch (const std::exception& exception) {
+            // The frames behind this one are reliable too.
+            Log::Error("Exception in a relay callback: {}", exception.what());
+        }
         if (generation != _generation) return;
     }
     if (hasEnded) HandleLinkLost(listener);
