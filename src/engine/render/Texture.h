@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Image.h"
+#include "engine/scene/content/Asset.h"
 
 #include <memory>
 
@@ -9,8 +10,11 @@ namespace engine {
 /// A picture to draw with. It lives in ordinary memory and needs no graphics device; the renderer
 /// makes its own copy when it first meets it. Texture coordinates run from (0, 0) at the bottom
 /// left to (1, 1) at the top right. Always held by a shared pointer.
-class Texture : public std::enable_shared_from_this<Texture> {
+class Texture : public Asset, public std::enable_shared_from_this<Texture> {
 public:
+    /// From a PNG or JPEG file.
+    static std::shared_ptr<Texture> Load(const std::string& path);
+
     Texture() = default;
     explicit Texture(Image image) : _image(std::move(image)) {}
 

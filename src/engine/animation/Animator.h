@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/animation/AnimationController.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// Plays a controller on its object and those below, after the routines and before the late frame.
+/// Deactivation takes it back to the first state; the parameters keep their values. Setting a
+/// parameter that the controller does not have does nothing.
+class Animator : public Component {
+public:
+    static void Describe(TypeBuilder<Animator>& type);
+
+    void SetFloat(std::string_view name, float value);
+    void SetBool(std::string_view name, bool value) { SetFloat(name, value ? 1.0f : 0.0f); }
+    /// It stays set until a transition takes it.
+    void SetTrigger(std::string_view name) { SetBool(name, true); }
+    float GetFloat(std::string_view name) const;
+    bool GetBool(std::string_view name) const { return GetFloat(name) != 0.0f; }
+
+    /// Multiplies the pace of clips and fades.
+    float Speed() const { return _speed; }
+    void SetSpeed(float speed) { _speed = speed; }
+
+    /// Plays the state from its start, without a fade. An unknown name is logged.
+    void Play(std::string_view stateName);
+    /// Empty without a controller.
+    std::string_view StateName() const;
+
+private:
+    class Stepper;
+
+    struct Joint {
+        Ref<SceneObject> object;
+        JointOffset rest;
+        JointOffset shown;
+        /// What was shown when the present fade began.
+        JointOffset faded;
+    };
+
+    void OnCreated() override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+    const AnimationController::State& State() const { return _controller->States()[_state]; }
+    /// Sized on first use, which may come before `OnCreated`.
+    std::vector<float>& Parameters() const;
+    void Step(float seconds);
+    void FollowTransitions();
+    bool Allows(const AnimationController::Transition& transition) const;
+    void Enter(int state, float fadeSeconds);
+    void Pose();
+    /// Calls the methods of the clip's events from `from` seconds up to just before `to`.
+    void RaiseEvents(const AnimationClip& clip, float from, float to);
+
+    std::shared_ptr<const AnimationController> _controller;
+    float _speed = 1.0f;
+
+    mutable std::vector<float> _parameters;
+    std::vector<Joint> _joints;
+    int _state = 0;
+    /// Seconds into the clip.
+    float _time = 0.0f;
+    bool _hasPlayedOnce = false;
+    /// The clip has ended and its last pose is shown, so there is nothing to do.
+    bool _isSettled = false;
+    float _fadeSeconds = 0.0f;
+    float _fadeTime = 0.0f;
+};
+
+} // namespace engine

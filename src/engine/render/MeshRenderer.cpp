@@ -1,0 +1,54 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/reflection/TypeBuilder.h"
+
+namespace engine {
+
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& type) {
+    type.Setting("mesh", &MeshRenderer::_mesh)
+        .Setting("material", &MeshRenderer::_material)
+        .Setting("castsShadows", &MeshRenderer::_castsShadows)
+        .Setting("maxDistance", &MeshRenderer::_maxDistance)
+        .Setting("pictureOf", &MeshRenderer::_pictureOf);
+}
+
+Material& MeshRenderer::OwnMaterial() {
+    // A copy of this object shares the material until one of the two changes it.
+    const bool isShared = _material.use_count() != 1;
+    std::shared_ptr<Material> own = _ownMaterial.lock();
+    if (own == _material && !isShared) return *own;
+
+    own = std::make_shared<Material>();
+    if (_material) {
+        *own = *_material;
+    } else if (_mesh && !_mesh->Parts().empty()) {
+        *own = _mesh->Parts().front().material;
+    }
+    _ownMaterial = own;
+    _material = own;
+    return *own;
+}
+
+void MeshRenderer::SetTexture(std::shared_ptr<const Texture> texture) {
+    OwnMaterial().texture = std::move(texture);
+}
+
+Bounds MeshRenderer::WorldBounds() const {
+    return _mesh ? _mesh->GetBounds().Transformed(Object().Matrix()) : Bounds();
+}
+
+void MeshRenderer::OnFirstFrame() {
+    if (_pictureOf) SetTexture(_pictureOf->Picture());
+}
+
+void MeshRenderer::OnActivated() {
+    Graphics::Get().Active().meshes.push_back(this);
+}
+
+void MeshRenderer::OnDeactivated() {
+    std::erase(Graphics::Get().Active().meshes, this);
+}
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Geometry.h"
+#include "engine/render/DrawStats.h"
+#include "engine/render/Image.h"
+
+#include <memory>
+
+namespace engine {
+
+/// One eye of a headset, relative to the camera that stands for the head.
+struct Eye {
+    Vec3 position{};
+    Quat rotation = NoRotation;
+    /// The edges of its picture on a plane one metre ahead.
+    Rect window;
+};
+
+/// Turns what `Graphics` lists into pictures. It is the only user of OpenGL, and it changes nothing
+/// in the scene. It needs a `World` to work in and a `Surface` that outlives it.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+
+    /// Draws a picture of the screen's camera, or only the screen-space overlays if there is none.
+    DrawStats Draw(Int2 size, const std::optional<Eye>& eye = std::nullopt);
+
+    // These take the picture last drawn.
+
+    /// Stretches it over the surface.
+    void Show(Int2 surfaceSize);
+    /// Copies it into an OpenGL texture of its size, whose values are then sRGB-encoded.
+    void CopyToTexture(unsigned texture);
+    Image Capture();
+    /// Waits until it is finished, for measuring.
+    void Finish();
+
+private:
+    class Pipeline;
+
+    std::unique_ptr<Pipeline> _pipeline;
+};
+
+} // namespace engine
