@@ -96,21 +96,22 @@ void RunInParallel(std::vector<Task>& tasks, const BakeSettings& settings) {
     }
 }
 
-/// The recipe behind each baked file.
-std::map<std::string, std::string> FindMakers(std::vector<Task>& tasks) {
-    std::map<std::string, std::string> makers;
+/// The task behind each baked file. Two that make the same file have spoilt each other's work.
+std::map<std::string, Task*> FindMakers(std::vector<Task>& tasks) {
+    std::map<std::string, Task*> makers;
     for (Task& task : tasks) {
-        for (const Json& output : task.receipt.Items("outputs")) {
-            const auto [maker, isFirst] = makers.emplace(output.AsText(), task.recipe);
-            if (isFirst || !task.error.empty()) continue;
-            task.error =
-                fmt::format("{} and {} both make {}", maker->second, task.recipe, maker->first);
+        for (const std::string& file : task.receipt.Get("outputs", std::vector<std::string>())) {
+            Task& first = *makers.emplace(file, &task).first->second;
+            if (&first == &task || !task.error.empty()) continue;
+            task.error = fmt::format("{} and {} both make {}", first.recipe, task.recipe, file);
+            first.receipt.Erase("tool");
+            task.receipt.Erase("tool");
         }
     }
     return makers;
 }
 
-void RemoveOrphans(const Json& oldLedger, const std::map<std::string, std::string>& makers,
+void RemoveOrphans(const Json& oldLedger, const std::map<std::string, Task*>& makers,
                    const fs::path& output) {
     for (const auto& [recipe, receipt] : oldLedger.Members()) {
         for (const Json& file : receipt.Items("outputs")) {

@@ -57,11 +57,13 @@ private:
             context.beatSeconds = 60 / tempo;
 
         Samples sound = RenderRepeats(layer, context);
-        if (const Json* const drive = layer.Find("drive")) Saturate(sound, drive->As<float>());
-        if (const Json* const band = layer.Find("band"))
+        if (const Json* const band = layer.Find("band")) {
             LimitBand(sound, band->As<Vec2>().x, band->As<Vec2>().y);
-        if (const Json* const room = layer.Find("reverb"))
+        }
+        if (const Json* const drive = layer.Find("drive")) Saturate(sound, drive->As<float>());
+        if (const Json* const room = layer.Find("reverb")) {
             Reverberate(sound, room->As<Vec2>().x, room->As<Vec2>().y);
+        }
         Normalize(sound, 1.0f);
         return sound;
     }
