@@ -39,7 +39,8 @@ float Volume(const ModelNode& node) {
     float volume = 0;
     for (std::size_t i = 0; i < node.triangles.size(); i += 3) {
         const ModelVertex* const corners = &node.triangles[i];
-        volume += glm::dot(corners[0].position, glm::cross(corners[1].position, corners[2].position)) / 6;
+        volume +=
+            glm::dot(corners[0].position, glm::cross(corners[1].position, corners[2].position)) / 6;
     }
     return volume;
 }
@@ -57,7 +58,8 @@ TEST_F(BakersTest, SolidsAreClosedAndFaceOutwards) {
         {R"("rod": [[0, 0, 0], [0, -3, 0], 1])", 6},
         {R"("blob": 1, "rough": 0)", 2.536f}};
     for (const auto& [shape, volume] : solids) {
-        EXPECT_NEAR(Volume(Build(R"({"at": [3, 4, 5], )" + shape + "}").nodes[0]), volume, 0.01f) << shape;
+        EXPECT_NEAR(Volume(Build(R"({"at": [3, 4, 5], )" + shape + "}").nodes[0]), volume, 0.01f)
+            << shape;
     }
 }
 
@@ -69,7 +71,9 @@ TEST_F(BakersTest, GltfKeepsNodesAndHasRightOnItsNegativeX) {
     tinygltf::Model file;
     std::string error;
     std::string warning;
-    ASSERT_TRUE(tinygltf::TinyGLTF().LoadBinaryFromFile(&file, &error, &warning, folder / "baked/models/Thing.glb")) << error;
+    ASSERT_TRUE(tinygltf::TinyGLTF().LoadBinaryFromFile(&file, &error, &warning,
+                                                        folder / "baked/models/Thing.glb"))
+        << error;
     ASSERT_EQ(file.nodes.size(), 4u);
     EXPECT_THAT(file.nodes[1].children, testing::ElementsAre(2, 3));
     EXPECT_EQ(file.nodes[2].name, "LampRight");
@@ -78,14 +82,18 @@ TEST_F(BakersTest, GltfKeepsNodesAndHasRightOnItsNegativeX) {
 }
 
 TEST_F(BakersTest, MistakesInAModelAreReportedWithTheirPlace) {
-    for (const char* entry : {R"({"boks": 1})", R"({"box": 1, "color": "mauve"})", R"({"use": "nothing"})",
-          R"({"add": [{"use": "Thing"}]})", R"({"lathe": [[1, 0]]})", R"({"node": "Twin", "ring": 2})"}) {
-        EXPECT_THAT([&] { Build(entry); }, testing::ThrowsMessage<engine::Error>(testing::HasSubstr("book.json: /bake/Thing"))) << entry;
+    for (const char* entry : {R"({"boks": 1})", R"({"box": 1, "color": "mauve"})",
+                              R"({"use": "nothing"})", R"({"add": [{"use": "Thing"}]})",
+                              R"({"lathe": [[1, 0]]})", R"({"node": "Twin", "ring": 2})"}) {
+        EXPECT_THAT([&] { Build(entry); }, testing::ThrowsMessage<engine::Error>(
+                                               testing::HasSubstr("book.json: /bake/Thing")))
+            << entry;
     }
 }
 
 TEST_F(BakersTest, ATilingPictureWrapsFiguresRoundItsEdges) {
-    BakeJob job = Job(R"({"size": 20, "tile": true, "circle": 20, "at": [50, -25], "color": "red"})");
+    BakeJob job =
+        Job(R"({"size": 20, "tile": true, "circle": 20, "at": [50, -25], "color": "red"})");
     const RecipeBook book(job, "book.json");
     const Palette palette(job);
     const Canvas canvas = Painter(job, book, palette).Paint(book.Entries()["Thing"]);
@@ -108,7 +116,10 @@ TEST_F(BakersTest, ALoopRunsOnThroughItsSeam) {
         R"({"wave": "sine", "pitch": 50, "length": 1.1, "loop": 1, "attack": 0.1, "release": 0.1})");
     ASSERT_EQ(loop.size(), SampleCount(1));
     for (std::size_t i = 0; i < loop.size(); ++i) {
-        ASSERT_NEAR(loop[i], 0.9f * std::sin(2 * engine::Pi * 50 * static_cast<float>(i) / SampleRate), 0.02f) << i;
+        ASSERT_NEAR(loop[i],
+                    0.9f * std::sin(2 * engine::Pi * 50 * static_cast<float>(i) / SampleRate),
+                    0.02f)
+            << i;
     }
 }
 
@@ -116,8 +127,9 @@ TEST(Tune, ReadsLengthsRestsAndChords) {
     const auto note = [](float start, float length, float hertz) {
         return testing::FieldsAre(start, length, testing::FloatNear(hertz, 0.01f));
     };
-    EXPECT_THAT(ReadTune("A4:2 - | Bb3+C#5:.5"),
-                testing::ElementsAre(note(0, 2, 440), note(4, 0.5f, 233.08f), note(4, 0.5f, 554.37f)));
+    EXPECT_THAT(
+        ReadTune("A4:2 - | Bb3+C#5:.5"),
+        testing::ElementsAre(note(0, 2, 440), note(4, 0.5f, 233.08f), note(4, 0.5f, 554.37f)));
     EXPECT_THROW(ReadTune("A4 H4"), engine::Error);
 }
 

@@ -4,6 +4,8 @@
 #include "engine/core/Error.h"
 #include "engine/core/Files.h"
 
+#include <mutex>
+
 namespace assets {
 
 BakeJob::BakeJob(std::filesystem::path recipes, std::filesystem::path output,
@@ -26,6 +28,9 @@ void BakeJob::Write(const std::string& path, std::string_view bytes) {
     if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") {
         throw engine::Error("{}: \"{}\" lies outside the baked folder", _recipePath, path);
     }
+    // Two recipes may name the same file by mistake; the bakery reports that once both are done.
+    static std::mutex writing;
+    const std::lock_guard lock(writing);
     engine::Files::Write(_output / relative, bytes);
     _outputs.insert(relative);
 }
