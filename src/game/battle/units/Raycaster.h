@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace Zelkova {
+
+/// The scene's service for rays whose only answer is whether and where they hit.
+class Raycaster : public engine::Component {
+public:
+    struct RaycastResult {
+        bool isHit = false;
+        /// Of the last ray that hit.
+        engine::Vec3 hitPos{};
+    };
+
+    /// `dir` need not have unit length. The next cast overwrites the result.
+    const RaycastResult& Raycast(engine::Vec3 origin, engine::Vec3 dir, float maxDistance,
+                                 std::uint32_t layerMask);
+    /// Only ground and buildings block sight: units, trees and soft buildings do not.
+    bool IsInSight(engine::Vec3 from, engine::Vec3 to);
+
+private:
+    void OnCreated() override;
+
+    RaycastResult _result;
+};
+
+} // namespace Zelkova

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+#include <limits>
+
+namespace Zelkova {
+
+class Airplane;
+class Raycaster;
+class Unit;
+
+/// The scene's registry of the units that still fight and of the aircraft on a strafing run. Of two
+/// units equally near, a search finds the one registered first.
+class UnitManifest : public engine::Component {
+public:
+    /// What a search found: no unit and the largest float when nothing qualified.
+    struct Found {
+        Unit* unit = nullptr;
+        float distance = std::numeric_limits<float>::max();
+    };
+
+    void Register(Unit& unit);
+    void Unregister(const Unit& unit);
+    void Register(Airplane& airplane);
+    void Unregister(const Airplane& airplane);
+
+    std::vector<Airplane*> Airplanes() const;
+    /// In the order of their registration.
+    std::vector<Unit*> GetUnits(int forceIndex) const;
+    int GetNumUnits(int forceIndex) const;
+
+    // Measured to the units' roots, seen or not
+
+    Unit* GetClosest(int forceIndex, engine::Vec3 from) const;
+    /// At most `maxArc` degrees off `dir`.
+    Unit* GetClosestInArc(int forceIndex, engine::Vec3 from, engine::Vec3 dir, float maxArc) const;
+
+    // Measured to their high aim points. A vehicle competes at its distance times
+    // `vehicleDistanceFactor`, but the distance found is the true one.
+
+    Found GetClosestVehicle(int forceIndex, engine::Vec3 from) const;
+    Found GetClosestInLineOfSight(int forceIndex, engine::Vec3 from, bool vehiclesOnly = false,
+                                  float vehicleDistanceFactor = 1.0f) const;
+    Found GetClosestUnfortifiedInLineOfSight(int forceIndex, engine::Vec3 from,
+                                             float vehicleDistanceFactor) const;
+    bool AreVehiclesInLineOfSight(int forceIndex, engine::Vec3 from, float maxDistance) const;
+
+    // Measured to their centre aim points
+
+    Unit* GetClosestInArcWithLineOfFire(int forceIndex, engine::Vec3 from, engine::Vec3 dir,
+                                        float maxArc, bool excludeTanks) const;
+
+private:
+    enum class Point { Root, AimCenter, AimHigh };
+    struct Search {
+        int forceIndex;
+        engine::Vec3 from;
+        Point point;
+        bool needsSight = false;
+        float vehicleDistanceFactor = 1.0f;
+    };
+
+    void OnCreated() override;
+    void OnFirstFrame() override;
+
+    template <class Filter>
+    Found FindClosest(const Search& search, Filter isCandidate) const;
+    bool IsInSight(engine::Vec3 from, engine::Vec3 to) const;
+
+    std::vector<engine::Ref<Unit>> _units;
+    std::vector<engine::Ref<Airplane>> _planes;
+    engine::Ref<Raycaster> _raycaster;
+};
+
+} // namespace Zelkova
