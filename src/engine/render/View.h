@@ -46,7 +46,6 @@ struct View {
     Frustum frustum{viewProjection};
     /// How many pixels a metre covers at a distance of one metre.
     float focalLength = 1.0f;
-    float farClip = 1.0f;
     unsigned layerMask = ~0u;
 
     Vec3 Forward() const { return rotation * Axis::Forward; }

@@ -8,6 +8,8 @@ constexpr float DegreesPerSide = 360.0f / Sides;
 constexpr int PictureSize = 128;
 /// The share of a picture left empty on each side, so that small copies do not run together.
 constexpr float Margin = 0.05f;
+constexpr int MarginPixels = static_cast<int>(PictureSize * Margin);
+constexpr int SmallestLevel = 3;
 constexpr int MostCheapTriangles = 40;
 /// Pixels of radius below which a thing is not worth drawing.
 constexpr float SmallestPixels = 1.0f;
@@ -50,6 +52,7 @@ void TreePass::TakePictures(MeshPass& meshes, Lighting lighting) {
     lighting.lamps.clear();
     _atlas.Bind();
     _device.Clear(Colors::Clear);
+    glEnable(GL_SCISSOR_TEST);
     for (int row = 0; row < std::ssize(_kinds); ++row) {
         const Rect frame = _kinds[row].frame;
         const Mat4 projection =
@@ -58,12 +61,19 @@ void TreePass::TakePictures(MeshPass& meshes, Lighting lighting) {
         AddDraws(draws, *_kinds[row].mesh, nullptr, Mat4(1.0f), 0.0f);
         for (int side = 0; side < Sides; ++side) {
             const Quat rotation = AngleAxis(static_cast<float>(side) * DegreesPerSide, Axis::Up);
+            // Roots reach into the margin, from where they would show above the next row's trees.
+            glScissor(side * PictureSize, row * PictureSize + MarginPixels, PictureSize,
+                      PictureSize);
             glViewport(side * PictureSize, row * PictureSize, PictureSize, PictureSize);
             _device.SetView({.viewProjection = projection * ViewMatrix({}, rotation)}, lighting,
                             {});
             meshes.DrawSolid(draws);
         }
     }
+    glDisable(GL_SCISSOR_TEST);
+    // Smaller levels would blend across the margins.
+    _atlas.Picture().Edit();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, SmallestLevel);
     _atlas.Picture().UpdateMipmaps();
 }
 

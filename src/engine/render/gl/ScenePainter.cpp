@@ -1,0 +1,168 @@
+#include "engine/render/gl/ScenePainter.h"
+
+#include "engine/render/Atmosphere.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/terrain/Terrain.h"
+
+namespace engine::gl {
+namespace {
+
+/// Pixels of radius, as the camera sees it, below which a mesh is not drawn or throws no shadow.
+constexpr float SmallestPixels = 0.5f;
+constexpr float SmallestCasterPixels = 3.0f;
+
+struct Sphere {
+    Vec3 center;
+    float radius;
+};
+
+Sphere SphereAround(const Bounds& box, const Mat4& model) {
+    const float scale = std::sqrt(std::max(
+        {SqrLength(Vec3(model[0])), SqrLength(Vec3(model[1])), SqrLength(Vec3(model[2]))}));
+    return {TransformPoint(model, box.Center()), Length(box.Extents()) * scale};
+}
+
+Lighting ReadLighting() {
+    Lighting lighting{.weather = Atmosphere::Current(), .time = Time::Now()};
+    const std::vector<Light*>& lights = Graphics::Get().Active().lights;
+    if (const auto sun = std::ranges::find(lights, LightType::Directional, &Light::Kind);
+        sun != lights.end()) {
+        lighting.toSun = -(*sun)->Direction();
+        lighting.sunLight = (*sun)->Radiance();
+        lighting.shadowStrength = (*sun)->ShadowStrength();
+    }
+    return lighting;
+}
+
+bool IsSolid(const Material& material) {
+    return material.stage == DrawStage::World && !material.IsSeeThrough();
+}
+
+auto IsIn(DrawStage stage) {
+    return [stage](const Material& material) { return material.stage == stage; };
+}
+
+} // namespace
+
+ScenePainter::ScenePainter(Device& device)
+    : _device(device), _meshes(device), _sky(device), _water(device), _effects(device),
+      _overlays(device) {}
+
+void ScenePainter::Prepare() {
+    _meshes.DropUnused();
+    _lighting = ReadLighting();
+    PrepareLandscape();
+}
+
+void ScenePainter::DrawWorld(const View& view, const Detail& detail, const RenderTarget& target) {
+    const Graphics::Drawables& active = Graphics::Get().Active();
+    ChooseLamps(view.position);
+    const ShadowCoverage shadows = DrawShadows(view, detail);
+    target.Bind();
+    _device.Clear(Colors::Black);
+    _device.SetView(view, _lighting, shadows);
+
+    // From near to far, so that few pixels are shaded only to be covered.
+    GatherMeshes(view, view, detail.reach, false);
+    if (_landscape) _landscape->AddTrees(view, detail.reach, _draws);
+    _meshes.DrawSolid(Take(IsSolid));
+    if (_landscape) _landscape->Draw(view, detail.groundRange, detail.grassRange);
+    _sky.Draw(_lighting.weather);
+
+    for (const Water* const water : active.waters) {
+        if (view.Shows(water->Object().Layer())) _water.Draw(view, *water);
+    }
+    _meshes.DrawInOrder(Take(IsIn(DrawStage::World)));
+    _quads.clear();
+    for (const Effect* const effect : active.effects) {
+        if (view.Shows(effect->Object().Layer()))
+            effect->CollectQuads(_lighting.weather.wind, _quads);
+    }
+    _effects.Draw(view, _quads);
+}
+
+void ScenePainter::DrawStages(const View& view, std::span<const OverlayBatch> overlays) {
+    _meshes.DrawInOrder(Take(IsIn(DrawStage::Fade)));
+    _overlays.Draw(overlays, OverlaySpace::World, view);
+    _meshes.DrawInOrder(Take(IsIn(DrawStage::Reticle)));
+}
+
+void ScenePainter::DrawScreenOverlays(Int2 size, std::span<const OverlayBatch> overlays) {
+    const View view{.viewProjection = OrthographicProjection({{0, 0, -1}, {size, 1}})};
+    _device.SetView(view, _lighting, {});
+    _overlays.Draw(overlays, OverlaySpace::Screen, view);
+}
+
+void ScenePainter::PrepareLandscape() {
+    const Terrain* const terrain = Terrain::Active();
+    if (_landscape ? _landscape->Suits(terrain, _lighting) : !terrain) return;
+    _landscape.reset();
+    if (terrain) _landscape.emplace(_device, _meshes, *terrain, _lighting);
+    _water.SetBed(terrain ? &terrain->Data().heights : nullptr);
+    // Work done once for a scene is no part of what its first picture costs.
+    _device.FinishPicture();
+}
+
+void ScenePainter::ChooseLamps(Vec3 eye) {
+    _lighting.lamps.clear();
+    for (const Light* const light : Graphics::Get().Active().lights) {
+        if (light->Kind() != LightType::Point) continue;
+        _lighting.lamps.push_back({light->Object().Position(), light->Range(), light->Radiance()});
+    }
+    std::ranges::sort(_lighting.lamps, {},
+                      [&](const Lighting::Lamp& lamp) { return SqrDistance(lamp.position, eye); });
+}
+
+ShadowCoverage ScenePainter::DrawShadows(const View& view, const Detail& detail) {
+    if (detail.shadowRange <= 0.0f || _lighting.shadowStrength <= 0.0f) return {};
+    if (!_shadowMap || _shadowMap->Resolution() != detail.shadowResolution) {
+        _shadowMap.emplace(detail.shadowResolution);
+    }
+    const View sunView = _shadowMap->Aim(view, _lighting.toSun, detail.shadowRange);
+    GatherMeshes(sunView, view, detail.reach, true);
+    if (_landscape) _landscape->AddCasters(sunView, view.position, detail.shadowRange, _draws);
+
+    _shadowMap->Begin(_device);
+    _device.SetView(sunView, _lighting, {});
+    _meshes.DrawDepth(Take(IsSolid));
+    _shadowMap->End();
+    return _shadowMap->Coverage();
+}
+
+void ScenePainter::GatherMeshes(const View& view, const View& eye, float reach, bool castersOnly) {
+    _draws.clear();
+    _taken = 0;
+    const float distanceScale = reach * Graphics::Get().LodBias();
+    const float smallest = (castersOnly ? SmallestCasterPixels : SmallestPixels) / eye.focalLength;
+    for (const MeshRenderer* const renderer : Graphics::Get().Active().meshes) {
+        const Mesh* const mesh = renderer->GetMesh().get();
+        if (!mesh || mesh->GetBounds().IsEmpty() || (castersOnly && !renderer->CastsShadows()))
+            continue;
+        if (!view.Shows(renderer->Object().Layer())) continue;
+
+        const Mat4& model = renderer->Object().Matrix();
+        const Sphere sphere = SphereAround(mesh->GetBounds(), model);
+        const float distance = Distance(sphere.center, eye.position);
+        const Material* const material = renderer->GetMaterial().get();
+        // The later stages are few, and must show even nearer than the near plane.
+        const bool isWanted = (material && material->stage != DrawStage::World) ||
+                              (sphere.radius > distance * smallest &&
+                               distance <= renderer->MaxDistance() * distanceScale &&
+                               view.frustum.Touches(sphere.center, sphere.radius));
+        if (isWanted) AddDraws(_draws, *mesh, material, model, distance);
+    }
+}
+
+template <class Test>
+std::span<MeshDraw> ScenePainter::Take(Test test) {
+    const std::span rest = std::span(_draws).subspan(_taken);
+    const auto end = std::stable_partition(
+        rest.begin(), rest.end(), [&](const MeshDraw& draw) { return test(*draw.material); });
+    const auto count = static_cast<std::size_t>(end - rest.begin());
+    _taken += count;
+    return rest.first(count);
+}
+
+} // namespace engine::gl

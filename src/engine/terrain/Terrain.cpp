@@ -1,0 +1,90 @@
+#include "engine/terrain/Terrain.h"
+
+#include "engine/scene/World.h"
+#include "engine/scene/content/Content.h"
+#include "engine/scene/reflection/TypeRegistry.h"
+
+namespace engine {
+
+/// A ".terrain" file as it was baked.
+class TerrainFile : public Asset {
+public:
+    static std::shared_ptr<TerrainFile> Load(const std::string& path) {
+        return std::make_shared<TerrainFile>(TerrainData::Parse(Content::Read(path), path));
+    }
+
+    explicit TerrainFile(TerrainData data) : _data(std::move(data)) {}
+
+    const TerrainData& Data() const { return _data; }
+
+private:
+    TerrainData _data;
+};
+
+namespace {
+
+constexpr float PlainSize = 1000.0f;
+constexpr int PlainResolution = 257;
+
+struct ActiveTerrains : System {
+    std::vector<Terrain*> list;
+};
+
+} // namespace
+
+void Terrain::Describe(TypeBuilder<Terrain>& type) {
+    type.Starts(StartOrder::Ground)
+        .Setting("_data", &Terrain::_data)
+        .Setting("_treeDistance", &Terrain::_treeDistance)
+        .Setting("_billboardDistance", &Terrain::_billboardDistance)
+        .Setting("_maxMeshTrees", &Terrain::_maxMeshTrees)
+        .Setting("_pixelError", &Terrain::_pixelError)
+        .Setting("_drawsFoliage", &Terrain::_drawsFoliage);
+}
+
+Terrain* Terrain::Active() {
+    const auto* const active = World::Find<ActiveTerrains>();
+    return active && !active->list.empty() ? active->list.back() : nullptr;
+}
+
+void Terrain::SetData(TerrainData data) {
+    Copy() = std::move(data);
+    ++_detailRevision;
+    HeightsChanged.Raise();
+}
+
+void Terrain::SetHeightSample(int x, int z, float height) {
+    Copy().heights.SetSample(x, z, height);
+    HeightsChanged.Raise();
+}
+
+const Grid<std::uint8_t>& Terrain::DetailDensity(int layer) const {
+    return Data().details.at(layer).density;
+}
+
+void Terrain::SetDetailDensity(int layer, Grid<std::uint8_t> density) {
+    Copy().details.at(layer).density = std::move(density);
+    ++_detailRevision;
+}
+
+void Terrain::OnActivated() {
+    World::Get<ActiveTerrains>().list.push_back(this);
+}
+
+void Terrain::OnDeactivated() {
+    std::erase(World::Get<ActiveTerrains>().list, this);
+}
+
+TerrainData& Terrain::Copy() const {
+    if (!_copy) {
+        _copy = std::make_unique<TerrainData>(
+            _data ? _data->Data() : TerrainData{.heights = {PlainSize, PlainResolution}});
+    }
+    return *_copy;
+}
+
+void RegisterTerrainTypes(TypeRegistry& types) {
+    types.Add<Terrain>();
+}
+
+} // namespace engine
