@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace Zelkova {
+
+/// Adds every class of the game that content may name.
+void RegisterGameTypes(engine::TypeRegistry& types);
+
+// One for each folder.
+void RegisterNetTypes(engine::TypeRegistry& types);
+void RegisterOnlineTypes(engine::TypeRegistry& types);
+void RegisterShellTypes(engine::TypeRegistry& types);
+
+} // namespace Zelkova

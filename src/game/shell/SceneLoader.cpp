@@ -1,0 +1,69 @@
+#include "game/shell/SceneLoader.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scenes.h"
+#include "game/shell/Messages.h"
+#include "game/shell/SceneRoots.h"
+#include "game/shell/utilities/Yielders.h"
+
+namespace Zelkova {
+
+using namespace engine;
+
+namespace {
+
+constexpr float FadeSeconds = 0.3f;
+constexpr float PauseBeforeLoadSeconds = 1.0f;
+/// Frees the battle's assets on the way home.
+constexpr const char* UnloaderScene = "ScenarioUnloader";
+
+void ForgetSceneState() {
+    MessageRouter* const router = Services::Find<MessageRouter>();
+    Services::Reset();
+    if (router) router->Reset();
+    Bootstrap::Reset();
+}
+
+} // namespace
+
+void SceneLoader::TransitionToScene(const std::string& sceneName, bool isScenario) {
+    if (std::exchange(_isTransitioning, true)) return;
+    Log::Info("SceneLoader: TransitionToScene {}", sceneName);
+    StartRoutine(Transition(sceneName, isScenario));
+}
+
+void SceneLoader::OnCreated() {
+    Services::Register(this);
+    IsReadyToActivate = false;
+}
+
+void SceneLoader::OnDestroyed() {
+    // The old battle ran on after the first reset, and a late shell may have left its mark.
+}
+
+Routine SceneLoader::Transition(std::string sceneName, bool isScenario) {
+    Messages::Raise(SceneChangingMessage{this, sceneName, isScenario});
+    Messages::Raise(FadeScreenMessage{FadeScreenMessage::Fade::In});
+    co_await Yielders::WaitSeconds(FadeSeconds);
+    ForgetSceneState();
+
+    if (isScenario) {
+        co_await LoadScenario(sceneName);
+    } else {
+        co_await Yielders::WaitSeconds(PauseBeforeLoadSeconds);
+        Scenes::Load(sceneName == HomeScene ? UnloaderScene : sceneName);
+    }
+}
+
+Routine SceneLoader::LoadScenario(std::string sceneName) {
+    const std::shared_ptr<SceneLoad> load = Scenes::Load(sceneName);
+    load->SetHeld(true);
+    co_await Until([&] { return load->Progress() >= SceneLoad::HeldProgress; });
+    IsReadyToActivate = true;
+    co_await Until([] { return AllowSceneActivation; });
+    load->SetHeld(false);
+    // Otherwise the player would be left behind the fade, in a scene without services.
+    if (load->HasFailed()) Scenes::Load(UnloaderScene);
+}
+
+} // namespace Zelkova

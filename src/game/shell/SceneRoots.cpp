@@ -1,0 +1,77 @@
+#include "game/shell/SceneRoots.h"
+
+#include "engine/device/Input.h"
+#include "engine/device/Platform.h"
+#include "engine/scene/World.h"
+#include "engine/scene/reflection/TypeBuilder.h"
+#include "game/online/AnalyticsReporter.h"
+#include "game/shell/Messages.h"
+#include "game/shell/SceneLoader.h"
+#include "game/shell/TipsManager.h"
+
+namespace Zelkova {
+
+using namespace engine;
+
+void SceneRoot::Describe(TypeBuilder<SceneRoot>& type) {
+    type.Starts(StartOrder::SceneRoot);
+}
+
+void SceneRoot::CreateSingletons() {
+    Services::Register<MessageRouter>();
+
+    // In alphabetical order, which is also the order in which they come to life.
+    SceneObject& singletons = SceneObject::Create("Singletons");
+    singletons.Add<AnalyticsReporter>();
+    singletons.Add<SceneLoader>();
+    singletons.Add<TipsManager>();
+}
+
+bool SceneRoot::WasEscapeReleased() {
+    return Input::State(Key::Escape).wentUp;
+}
+
+void Base::OnCreated() {
+    Platform::Current().doesBackKeyLeaveApplication = true;
+    CreateSingletons();
+}
+
+void Base::OnFirstFrame() {
+    StartRoutine(AnnounceScene());
+}
+
+void Base::OnFrame() {
+    if (!_keepAppAlive && WasEscapeReleased()) World::Current().RequestQuit();
+}
+
+Routine Base::AnnounceScene() {
+    co_await NextFrame();
+    Messages::Raise(SceneChangedMessage{});
+    Messages::Subscribe<ObbDownloadingMessage>(this, &Base::HandleObbDownloading);
+}
+
+void Base::HandleObbDownloading(const ObbDownloadingMessage& message) {
+    _keepAppAlive = message.IsDownloading;
+    Platform::Current().doesBackKeyLeaveApplication = !message.IsDownloading;
+}
+
+void Bootstrap::OnCreated() {
+    Platform::Current().doesBackKeyLeaveApplication = true;
+    _instance = this;
+    CreateSingletons();
+}
+
+void Bootstrap::OnFirstFrame() {
+    StartRoutine(AnnounceScene());
+}
+
+void Bootstrap::OnFrame() {
+    if (WasEscapeReleased()) World::Current().RequestQuit();
+}
+
+Routine Bootstrap::AnnounceScene() {
+    co_await NextFrame();
+    Messages::Raise(SceneChangedMessage{});
+}
+
+} // namespace Zelkova
