@@ -8,8 +8,17 @@
 namespace Zelkova {
 
 enum class NetworkStatus {
-    ConnectingToMaster, ConnectedToMaster, FailedConnectToMaster, JoiningRoom, JoinedRoom,
-    CreatingRoom, CreatedRoom, FailedCreatingRoom, WaitingForPlayer, RoomQuorum, ReadyToPlay,
+    ConnectingToMaster,
+    ConnectedToMaster,
+    FailedConnectToMaster,
+    JoiningRoom,
+    JoinedRoom,
+    CreatingRoom,
+    CreatedRoom,
+    FailedCreatingRoom,
+    WaitingForPlayer,
+    RoomQuorum,
+    ReadyToPlay,
     Disconnected
 };
 

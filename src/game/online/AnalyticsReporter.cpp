@@ -37,7 +37,8 @@ void AnalyticsReporter::HandleReportShown(const AfterActionReportShownMessage& m
 
 void AnalyticsReporter::ReportForScene(std::string_view eventName, const std::string& scene,
                                        Parameters parms) const {
-    parms.insert(parms.begin(), {{"Scene", scene}, {"TimeInScene", Time::Real() - _timeEnteredScene}});
+    parms.insert(parms.begin(),
+                 {{"Scene", scene}, {"TimeInScene", Time::Real() - _timeEnteredScene}});
     ReportCustomEvent(eventName, std::move(parms));
 }
 

@@ -20,7 +20,8 @@ protected:
     WireTest() {
         const auto& catalogue = *Spawn(R"({"MultiplayerUnitRepository": {"_units": [
             {"_uniqueId": 1, "_cost": 40, "_devicePlayerUnitTemplate": {}},
-            {"_uniqueId": 7, "_cost": 10}]}})").Find<MultiplayerUnitRepository>();
+            {"_uniqueId": 7, "_cost": 10}]}})")
+                                     .Find<MultiplayerUnitRepository>();
         tank = catalogue.Get(1);
         squad = catalogue.Get(7);
     }
@@ -50,9 +51,9 @@ protected:
 
 TEST_F(WireTest, LossyNumbersAreCutToSixteenBitsAndClamped) {
     const std::tuple<float, float, int> cases[] = {
-        {0, 1000, 32767},     {123.456f, 1000, 36812}, {1000, 1000, 65535},
-        {2000, 1000, 65535},  {-1500, 1000, 0},        {359.9f, 360, 65525},
-        {-179, 360, 16474},   {Infinity, 1, 65535},    {std::nanf(""), 1, 32767}};
+        {0, 1000, 32767},    {123.456f, 1000, 36812}, {1000, 1000, 65535},
+        {2000, 1000, 65535}, {-1500, 1000, 0},        {359.9f, 360, 65525},
+        {-179, 360, 16474},  {Infinity, 1, 65535},    {std::nanf(""), 1, 32767}};
     for (const auto& [value, range, coded] : cases) {
         Bytes bytes;
         WireWriter(bytes).WriteLossySingle(value, range);
@@ -69,13 +70,14 @@ TEST_F(WireTest, LobbyMessagesMatchTheirLayouts) {
     }
     const std::string units = "010107" + std::string(34, '0');
     MultiplayerPreferences::SetForceIndex(1);
-    ExpectWire<PlatoonCompositionNetworkMessage>(0, "01" + units, [&](auto& m) { m.Platoon = platoon; });
+    ExpectWire<PlatoonCompositionNetworkMessage>(0, "01" + units,
+                                                 [&](auto& m) { m.Platoon = platoon; });
     ExpectWire<InitializeScenarioNetworkMessage>(1, "05 0000003f" + std::string(40, '0') + units,
                                                  [&](auto& m) {
-        m.Build(Platoon(), *platoon);
-        m.ScenarioUniqueId = 256 + 5;
-        m.SpawnLocationRandomizer = 0.5f;
-    });
+                                                     m.Build(Platoon(), *platoon);
+                                                     m.ScenarioUniqueId = 256 + 5;
+                                                     m.SpawnLocationRandomizer = 0.5f;
+                                                 });
 }
 
 TEST_F(WireTest, UnitMessagesMatchTheirLayouts) {
@@ -86,7 +88,8 @@ TEST_F(WireTest, UnitMessagesMatchTheirLayouts) {
         m.Velocity = {-20, 10, 0};
         m.AngularVelocity = {-360, 360, 0};
     };
-    const std::string motionBytes = "09 ff7f ffff 0000 ffff ff7f ffbf 0000 ffbf ff7f 0000 ffff ff7f";
+    const std::string motionBytes =
+        "09 ff7f ffff 0000 ffff ff7f ffbf 0000 ffbf ff7f 0000 ffff ff7f";
     ExpectWire<HumanDeadReckonNetworkMessage>(2, motionBytes, motion);
     ExpectWire<VehicleDeadReckonNetworkMessage>(3, motionBytes + "ffff ffbf", [&](auto& m) {
         motion(m);
@@ -94,12 +97,12 @@ TEST_F(WireTest, UnitMessagesMatchTheirLayouts) {
     });
     ExpectWire<ShootNetworkMessage>(4, "00 03 02 0000803f 00000040 000080bf ff7f ffbf 0000 08",
                                     [](auto& m) {
-        m.GunId = 3;
-        m.MunitionType = MunitionType::Heat;
-        m.MuzzlePosition = {1, 2, -1};
-        m.Direction = {0, 1, -2};
-        m.ProjectileId = 8;
-    });
+                                        m.GunId = 3;
+                                        m.MunitionType = MunitionType::Heat;
+                                        m.MuzzlePosition = {1, 2, -1};
+                                        m.Direction = {0, 1, -2};
+                                        m.ProjectileId = 8;
+                                    });
     ExpectWire<KilledNetworkMessage>(5, "c8", [](auto& m) { m.EntityNetworkId = 200; });
     ExpectWire<ImpactNetworkMessage>(6, "00 03 04 ffff ff7f 0000 08", [](auto& m) {
         m.GunId = 3;
@@ -111,18 +114,20 @@ TEST_F(WireTest, UnitMessagesMatchTheirLayouts) {
         m.ComponentNetworkId = 6;
         m.DamageAmount = 1;
     });
-    ExpectWire<VehicleComponentRepairedNetworkMessage>(8, "00 06", [](auto& m) { m.ComponentNetworkId = 6; });
+    ExpectWire<VehicleComponentRepairedNetworkMessage>(8, "00 06",
+                                                       [](auto& m) { m.ComponentNetworkId = 6; });
     ExpectWire<IsAimingNetworkMessage>(9, "00 01", [](auto& m) { m.IsAiming = true; });
-    ExpectWire<IsEquippedForCloseAssaultNetworkMessage>(10, "00 01", [](auto& m) {
-        m.IsEquippedForCloseAssault = true;
-    });
+    ExpectWire<IsEquippedForCloseAssaultNetworkMessage>(
+        10, "00 01", [](auto& m) { m.IsEquippedForCloseAssault = true; });
 }
 
 TEST_F(WireTest, MatchMessagesMatchTheirLayouts) {
-    ExpectWire<VictoryLocationStatusNetworkMessage>(11, "0000803e", [](auto& m) { m.Posession = 0.25f; });
+    ExpectWire<VictoryLocationStatusNetworkMessage>(11, "0000803e",
+                                                    [](auto& m) { m.Posession = 0.25f; });
     ExpectWire<DevicePlayerKilledNetworkMessage>(12, "", [](auto&) {});
     ExpectWire<ScenarioEndNetworkMessage>(13, "01", [](auto& m) { m.MasterClientWon = true; });
-    ExpectWire<VictoryLocationAlarmNetworkMessage>(14, "01", [](auto& m) { m.IsAlarmActive = true; });
+    ExpectWire<VictoryLocationAlarmNetworkMessage>(14, "01",
+                                                   [](auto& m) { m.IsAlarmActive = true; });
 
     TestNetworkMessage test;
     test.LossySingle = test.LossySingleRange = test.LossyVectorRange = 4;
@@ -131,7 +136,9 @@ TEST_F(WireTest, MatchMessagesMatchTheirLayouts) {
 }
 
 struct Receiver : Component {
-    void Handle(const ScenarioEndNetworkMessage& message) { heard.push_back(message.MasterClientWon); }
+    void Handle(const ScenarioEndNetworkMessage& message) {
+        heard.push_back(message.MasterClientWon);
+    }
     void HandleStatus(const VictoryLocationStatusNetworkMessage&) { ADD_FAILURE(); }
 
     std::vector<bool> heard;

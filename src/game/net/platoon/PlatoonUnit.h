@@ -24,7 +24,9 @@ public:
 
     const engine::TemplatePtr& UnitTemplate() const { return _unitTemplate; }
     /// None for a type that cannot be ridden.
-    const engine::TemplatePtr& DevicePlayerUnitTemplate() const { return _devicePlayerUnitTemplate; }
+    const engine::TemplatePtr& DevicePlayerUnitTemplate() const {
+        return _devicePlayerUnitTemplate;
+    }
 
     const std::shared_ptr<engine::Texture>& ThumbnailImage() const { return _thumbnailImage; }
     float FirepowerRating() const { return _firepowerRating; }

@@ -9,8 +9,8 @@ namespace {
 template <class... Messages>
 std::array<NetworkMessage*, 256> IndexById() {
     std::array<NetworkMessage*, 256> byId{};
-    for (NetworkMessage* message :
-         {static_cast<NetworkMessage*>(&NetworkMessageRegistry::GetNetworkMessage<Messages>())...}) {
+    for (NetworkMessage* message : {static_cast<NetworkMessage*>(
+             &NetworkMessageRegistry::GetNetworkMessage<Messages>())...}) {
         byId[message->MessageId()] = message;
     }
     return byId;
@@ -39,14 +39,15 @@ bool NetworkMessage::Deserialize(std::span<const std::uint8_t> buffer) {
 }
 
 NetworkMessage* NetworkMessageRegistry::GetNetworkMessage(std::uint8_t id) {
-    static const auto byId = IndexById<
-        PlatoonCompositionNetworkMessage, InitializeScenarioNetworkMessage,
-        HumanDeadReckonNetworkMessage, VehicleDeadReckonNetworkMessage, ShootNetworkMessage,
-        KilledNetworkMessage, ImpactNetworkMessage, VehicleComponentDamagedNetworkMessage,
-        VehicleComponentRepairedNetworkMessage, IsAimingNetworkMessage,
-        IsEquippedForCloseAssaultNetworkMessage, VictoryLocationStatusNetworkMessage,
-        DevicePlayerKilledNetworkMessage, ScenarioEndNetworkMessage,
-        VictoryLocationAlarmNetworkMessage, TestNetworkMessage>();
+    static const auto byId =
+        IndexById<PlatoonCompositionNetworkMessage, InitializeScenarioNetworkMessage,
+                  HumanDeadReckonNetworkMessage, VehicleDeadReckonNetworkMessage,
+                  ShootNetworkMessage, KilledNetworkMessage, ImpactNetworkMessage,
+                  VehicleComponentDamagedNetworkMessage, VehicleComponentRepairedNetworkMessage,
+                  IsAimingNetworkMessage, IsEquippedForCloseAssaultNetworkMessage,
+                  VictoryLocationStatusNetworkMessage, DevicePlayerKilledNetworkMessage,
+                  ScenarioEndNetworkMessage, VictoryLocationAlarmNetworkMessage,
+                  TestNetworkMessage>();
     return byId[id];
 }
 

@@ -5,9 +5,21 @@
 namespace Zelkova {
 
 enum class NetworkMessageIds : std::uint8_t {
-    PlatoonComposition, InitializeScenario, HumanDeadReckon, VehicleDeadReckon, Shoot, Killed, Impact,
-    VehicleComponentDamaged, VehicleComponentRepaired, IsAiming, IsEquippedForCloseAssault,
-    VictoryLocationStatus, DevicePlayerKilled, ScenarioEnd, VictoryLocationAlarm
+    PlatoonComposition,
+    InitializeScenario,
+    HumanDeadReckon,
+    VehicleDeadReckon,
+    Shoot,
+    Killed,
+    Impact,
+    VehicleComponentDamaged,
+    VehicleComponentRepaired,
+    IsAiming,
+    IsEquippedForCloseAssault,
+    VictoryLocationStatus,
+    DevicePlayerKilled,
+    ScenarioEnd,
+    VictoryLocationAlarm
 };
 
 /// Something one client tells the other. Its id travels as the relay event's code and its fields,
@@ -18,7 +30,8 @@ public:
 
     /// Reads a payload into the shared instance of its class. None for an unknown id, which is
     /// logged, and for a payload that cannot be read.
-    static NetworkMessage* Deserialize(std::uint8_t messageId, std::span<const std::uint8_t> buffer);
+    static NetworkMessage* Deserialize(std::uint8_t messageId,
+                                       std::span<const std::uint8_t> buffer);
 
     virtual std::uint8_t MessageId() const = 0;
     virtual bool IsGuaranteed() const { return true; }

@@ -81,157 +81,157 @@ void InitializeScenarioNetworkMessage::Read(WireReader& reader) {
 }
 
 void EntityNetworkMessage::Write(WireWriter& writer) const {
-writer.WriteByte(EntityNetworkId);
+    writer.WriteByte(EntityNetworkId);
 }
 
 void EntityNetworkMessage::Read(WireReader& reader) {
-EntityNetworkId = reader.ReadByte();
+    EntityNetworkId = reader.ReadByte();
 }
 
 void DeadReckonNetworkMessage::Write(WireWriter& writer) const {
-EntityNetworkMessage::Write(writer);
-writer.WriteLossy(Position, MapRange);
-writer.WriteLossy(Eulers, AngleRange);
-writer.WriteLossy(Velocity, SpeedRange);
-writer.WriteLossy(AngularVelocity, AngleRange);
+    EntityNetworkMessage::Write(writer);
+    writer.WriteLossy(Position, MapRange);
+    writer.WriteLossy(Eulers, AngleRange);
+    writer.WriteLossy(Velocity, SpeedRange);
+    writer.WriteLossy(AngularVelocity, AngleRange);
 }
 
 void DeadReckonNetworkMessage::Read(WireReader& reader) {
-EntityNetworkMessage::Read(reader);
-Position = reader.ReadLossyVector3(MapRange);
-Eulers = reader.ReadLossyVector3(AngleRange);
-Velocity = reader.ReadLossyVector3(SpeedRange);
-AngularVelocity = reader.ReadLossyVector3(AngleRange);
+    EntityNetworkMessage::Read(reader);
+    Position = reader.ReadLossyVector3(MapRange);
+    Eulers = reader.ReadLossyVector3(AngleRange);
+    Velocity = reader.ReadLossyVector3(SpeedRange);
+    AngularVelocity = reader.ReadLossyVector3(AngleRange);
 }
 
 void VehicleDeadReckonNetworkMessage::Write(WireWriter& writer) const {
-DeadReckonNetworkMessage::Write(writer);
-writer.WriteLossySingle(TurretAngle, AngleRange);
-writer.WriteLossySingle(TurretAngularVelocity, TurretRateRange);
+    DeadReckonNetworkMessage::Write(writer);
+    writer.WriteLossySingle(TurretAngle, AngleRange);
+    writer.WriteLossySingle(TurretAngularVelocity, TurretRateRange);
 }
 
 void VehicleDeadReckonNetworkMessage::Read(WireReader& reader) {
-DeadReckonNetworkMessage::Read(reader);
-TurretAngle = reader.ReadLossySingle(AngleRange);
-TurretAngularVelocity = reader.ReadLossySingle(TurretRateRange);
+    DeadReckonNetworkMessage::Read(reader);
+    TurretAngle = reader.ReadLossySingle(AngleRange);
+    TurretAngularVelocity = reader.ReadLossySingle(TurretRateRange);
 }
 
 std::string VehicleDeadReckonNetworkMessage::ToString() const {
-return fmt::format("[VehicleDeadReckonNetworkMessage NetId={}]", EntityNetworkId);
+    return fmt::format("[VehicleDeadReckonNetworkMessage NetId={}]", EntityNetworkId);
 }
 
 void ShootNetworkMessage::Write(WireWriter& writer) const {
-EntityNetworkMessage::Write(writer);
-writer.WriteByte(GunId);
-writer.WriteByte(static_cast<int>(MunitionType));
-writer.Write(MuzzlePosition);
-writer.WriteLossy(Direction, DirectionRange);
-writer.WriteByte(ProjectileId);
+    EntityNetworkMessage::Write(writer);
+    writer.WriteByte(GunId);
+    writer.WriteByte(static_cast<int>(MunitionType));
+    writer.Write(MuzzlePosition);
+    writer.WriteLossy(Direction, DirectionRange);
+    writer.WriteByte(ProjectileId);
 }
 
 void ShootNetworkMessage::Read(WireReader& reader) {
-EntityNetworkMessage::Read(reader);
-GunId = reader.ReadByte();
-MunitionType = static_cast<Zelkova::MunitionType>(reader.ReadByte());
-MuzzlePosition = reader.ReadVector3();
-Direction = reader.ReadLossyVector3(DirectionRange);
-ProjectileId = reader.ReadByte();
+    EntityNetworkMessage::Read(reader);
+    GunId = reader.ReadByte();
+    MunitionType = static_cast<Zelkova::MunitionType>(reader.ReadByte());
+    MuzzlePosition = reader.ReadVector3();
+    Direction = reader.ReadLossyVector3(DirectionRange);
+    ProjectileId = reader.ReadByte();
 }
 
 void ImpactNetworkMessage::Write(WireWriter& writer) const {
-EntityNetworkMessage::Write(writer);
-writer.WriteByte(GunId);
-writer.WriteByte(static_cast<int>(ImpactType));
-writer.WriteLossy(ImpactPosition, MapRange);
-writer.WriteByte(ProjectileId);
+    EntityNetworkMessage::Write(writer);
+    writer.WriteByte(GunId);
+    writer.WriteByte(static_cast<int>(ImpactType));
+    writer.WriteLossy(ImpactPosition, MapRange);
+    writer.WriteByte(ProjectileId);
 }
 
 void ImpactNetworkMessage::Read(WireReader& reader) {
-EntityNetworkMessage::Read(reader);
-GunId = reader.ReadByte();
-ImpactType = static_cast<Zelkova::ImpactType>(reader.ReadByte());
-ImpactPosition = reader.ReadLossyVector3(MapRange);
-ProjectileId = reader.ReadByte();
+    EntityNetworkMessage::Read(reader);
+    GunId = reader.ReadByte();
+    ImpactType = static_cast<Zelkova::ImpactType>(reader.ReadByte());
+    ImpactPosition = reader.ReadLossyVector3(MapRange);
+    ProjectileId = reader.ReadByte();
 }
 
 void VehicleComponentDamagedNetworkMessage::Write(WireWriter& writer) const {
-EntityNetworkMessage::Write(writer);
-writer.WriteByte(ComponentNetworkId);
-writer.WriteSingle(DamageAmount);
+    EntityNetworkMessage::Write(writer);
+    writer.WriteByte(ComponentNetworkId);
+    writer.WriteSingle(DamageAmount);
 }
 
 void VehicleComponentDamagedNetworkMessage::Read(WireReader& reader) {
-EntityNetworkMessage::Read(reader);
-ComponentNetworkId = reader.ReadByte();
-DamageAmount = reader.ReadSingle();
+    EntityNetworkMessage::Read(reader);
+    ComponentNetworkId = reader.ReadByte();
+    DamageAmount = reader.ReadSingle();
 }
 
 void VehicleComponentRepairedNetworkMessage::Write(WireWriter& writer) const {
-EntityNetworkMessage::Write(writer);
-writer.WriteByte(ComponentNetworkId);
+    EntityNetworkMessage::Write(writer);
+    writer.WriteByte(ComponentNetworkId);
 }
 
 void VehicleComponentRepairedNetworkMessage::Read(WireReader& reader) {
-EntityNetworkMessage::Read(reader);
-ComponentNetworkId = reader.ReadByte();
+    EntityNetworkMessage::Read(reader);
+    ComponentNetworkId = reader.ReadByte();
 }
 
 void IsAimingNetworkMessage::Write(WireWriter& writer) const {
-EntityNetworkMessage::Write(writer);
-writer.WriteFlag(IsAiming);
+    EntityNetworkMessage::Write(writer);
+    writer.WriteFlag(IsAiming);
 }
 
 void IsAimingNetworkMessage::Read(WireReader& reader) {
-EntityNetworkMessage::Read(reader);
-IsAiming = reader.ReadFlag();
+    EntityNetworkMessage::Read(reader);
+    IsAiming = reader.ReadFlag();
 }
 
 void IsEquippedForCloseAssaultNetworkMessage::Write(WireWriter& writer) const {
-EntityNetworkMessage::Write(writer);
-writer.WriteFlag(IsEquippedForCloseAssault);
+    EntityNetworkMessage::Write(writer);
+    writer.WriteFlag(IsEquippedForCloseAssault);
 }
 
 void IsEquippedForCloseAssaultNetworkMessage::Read(WireReader& reader) {
-EntityNetworkMessage::Read(reader);
-IsEquippedForCloseAssault = reader.ReadFlag();
+    EntityNetworkMessage::Read(reader);
+    IsEquippedForCloseAssault = reader.ReadFlag();
 }
 
 void VictoryLocationStatusNetworkMessage::Write(WireWriter& writer) const {
-writer.WriteSingle(Posession);
+    writer.WriteSingle(Posession);
 }
 
 void VictoryLocationStatusNetworkMessage::Read(WireReader& reader) {
-Posession = reader.ReadSingle();
+    Posession = reader.ReadSingle();
 }
 
 void VictoryLocationAlarmNetworkMessage::Write(WireWriter& writer) const {
-writer.WriteFlag(IsAlarmActive);
+    writer.WriteFlag(IsAlarmActive);
 }
 
 void VictoryLocationAlarmNetworkMessage::Read(WireReader& reader) {
-IsAlarmActive = reader.ReadFlag();
+    IsAlarmActive = reader.ReadFlag();
 }
 
 void ScenarioEndNetworkMessage::Write(WireWriter& writer) const {
-writer.WriteFlag(MasterClientWon);
+    writer.WriteFlag(MasterClientWon);
 }
 
 void ScenarioEndNetworkMessage::Read(WireReader& reader) {
-MasterClientWon = reader.ReadFlag();
+    MasterClientWon = reader.ReadFlag();
 }
 
 void TestNetworkMessage::Write(WireWriter& writer) const {
-writer.WriteLossySingle(LossySingle, LossySingleRange);
-writer.WriteLossy(Position, MapRange);
-writer.WriteLossy(LossyVector, LossyVectorRange);
-writer.WriteLossyUnitSingle(LossyUnit);
+    writer.WriteLossySingle(LossySingle, LossySingleRange);
+    writer.WriteLossy(Position, MapRange);
+    writer.WriteLossy(LossyVector, LossyVectorRange);
+    writer.WriteLossyUnitSingle(LossyUnit);
 }
 
 void TestNetworkMessage::Read(WireReader& reader) {
-LossySingle = reader.ReadLossySingle(LossySingleRange);
-Position = reader.ReadLossyVector3(MapRange);
-LossyVector = reader.ReadLossyVector3(LossyVectorRange);
-LossyUnit = reader.ReadLossyUnitSingle();
+    LossySingle = reader.ReadLossySingle(LossySingleRange);
+    Position = reader.ReadLossyVector3(MapRange);
+    LossyVector = reader.ReadLossyVector3(LossyVectorRange);
+    LossyUnit = reader.ReadLossyUnitSingle();
 }
 
 } // namespace Zelkova

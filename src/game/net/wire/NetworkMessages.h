@@ -26,7 +26,8 @@ public:
 inline constexpr std::size_t WireUnitSlots = 20;
 
 /// From each client when the room is full. 21 bytes.
-class PlatoonCompositionNetworkMessage : public MessageWithId<NetworkMessageIds::PlatoonComposition> {
+class PlatoonCompositionNetworkMessage
+    : public MessageWithId<NetworkMessageIds::PlatoonComposition> {
 public:
     /// As received. What is sent is `MultiplayerPreferences::ForceIndex`.
     std::uint8_t ForceIndex = 0;
@@ -38,7 +39,8 @@ protected:
 };
 
 /// From the master client, once it has both platoons. 45 bytes.
-class InitializeScenarioNetworkMessage : public MessageWithId<NetworkMessageIds::InitializeScenario> {
+class InitializeScenarioNetworkMessage
+    : public MessageWithId<NetworkMessageIds::InitializeScenario> {
 public:
     /// Only its low 8 bits are sent.
     int ScenarioUniqueId = 0;
@@ -81,10 +83,12 @@ protected:
 };
 
 /// 25 bytes.
-class HumanDeadReckonNetworkMessage : public MessageWithId<NetworkMessageIds::HumanDeadReckon, DeadReckonNetworkMessage> {};
+class HumanDeadReckonNetworkMessage
+    : public MessageWithId<NetworkMessageIds::HumanDeadReckon, DeadReckonNetworkMessage> {};
 
 /// 29 bytes.
-class VehicleDeadReckonNetworkMessage : public MessageWithId<NetworkMessageIds::VehicleDeadReckon, DeadReckonNetworkMessage> {
+class VehicleDeadReckonNetworkMessage
+    : public MessageWithId<NetworkMessageIds::VehicleDeadReckon, DeadReckonNetworkMessage> {
 public:
     float TurretAngle = 0.0f;
     float TurretAngularVelocity = 0.0f;
@@ -113,7 +117,8 @@ protected:
 };
 
 /// A soldier died or a vehicle caught fire; from the client that saw it happen. 1 byte.
-class KilledNetworkMessage : public MessageWithId<NetworkMessageIds::Killed, EntityNetworkMessage> {};
+class KilledNetworkMessage : public MessageWithId<NetworkMessageIds::Killed, EntityNetworkMessage> {
+};
 
 /// From the owner of a projectile; addressed to the unit that fired it. 10 bytes.
 class ImpactNetworkMessage : public MessageWithId<NetworkMessageIds::Impact, EntityNetworkMessage> {
@@ -129,7 +134,8 @@ protected:
 };
 
 /// From the client that dealt the damage. 6 bytes.
-class VehicleComponentDamagedNetworkMessage : public MessageWithId<NetworkMessageIds::VehicleComponentDamaged, EntityNetworkMessage> {
+class VehicleComponentDamagedNetworkMessage
+    : public MessageWithId<NetworkMessageIds::VehicleComponentDamaged, EntityNetworkMessage> {
 public:
     std::uint8_t ComponentNetworkId = 0;
     float DamageAmount = 0.0f;
@@ -140,7 +146,8 @@ protected:
 };
 
 /// From the vehicle's owner. 2 bytes.
-class VehicleComponentRepairedNetworkMessage : public MessageWithId<NetworkMessageIds::VehicleComponentRepaired, EntityNetworkMessage> {
+class VehicleComponentRepairedNetworkMessage
+    : public MessageWithId<NetworkMessageIds::VehicleComponentRepaired, EntityNetworkMessage> {
 public:
     std::uint8_t ComponentNetworkId = 0;
 
@@ -150,7 +157,8 @@ protected:
 };
 
 /// From a soldier's owner, on a change. 2 bytes.
-class IsAimingNetworkMessage : public MessageWithId<NetworkMessageIds::IsAiming, EntityNetworkMessage> {
+class IsAimingNetworkMessage
+    : public MessageWithId<NetworkMessageIds::IsAiming, EntityNetworkMessage> {
 public:
     bool IsAiming = false;
 
@@ -160,7 +168,8 @@ protected:
 };
 
 /// From a soldier's owner, on a change. 2 bytes.
-class IsEquippedForCloseAssaultNetworkMessage : public MessageWithId<NetworkMessageIds::IsEquippedForCloseAssault, EntityNetworkMessage> {
+class IsEquippedForCloseAssaultNetworkMessage
+    : public MessageWithId<NetworkMessageIds::IsEquippedForCloseAssault, EntityNetworkMessage> {
 public:
     bool IsEquippedForCloseAssault = false;
 
@@ -172,7 +181,8 @@ protected:
 // About the match.
 
 /// From the master client, at each count of the capturers. 4 bytes.
-class VictoryLocationStatusNetworkMessage : public MessageWithId<NetworkMessageIds::VictoryLocationStatus> {
+class VictoryLocationStatusNetworkMessage
+    : public MessageWithId<NetworkMessageIds::VictoryLocationStatus> {
 public:
     float Posession = 0.0f;
 
@@ -182,7 +192,8 @@ protected:
 };
 
 /// From the master client, on a change. 1 byte.
-class VictoryLocationAlarmNetworkMessage : public MessageWithId<NetworkMessageIds::VictoryLocationAlarm> {
+class VictoryLocationAlarmNetworkMessage
+    : public MessageWithId<NetworkMessageIds::VictoryLocationAlarm> {
 public:
     bool IsAlarmActive = false;
 
@@ -192,7 +203,8 @@ protected:
 };
 
 /// From the client whose player died. Empty.
-class DevicePlayerKilledNetworkMessage : public MessageWithId<NetworkMessageIds::DevicePlayerKilled> {};
+class DevicePlayerKilledNetworkMessage
+    : public MessageWithId<NetworkMessageIds::DevicePlayerKilled> {};
 
 /// From the master client, once. 1 byte.
 class ScenarioEndNetworkMessage : public MessageWithId<NetworkMessageIds::ScenarioEnd> {
