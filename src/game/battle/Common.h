@@ -19,6 +19,9 @@ using ObjectList = std::vector<engine::Ref<engine::SceneObject>>;
 
 void SetAllActive(const ObjectList& objects, bool isActive);
 
+/// Switches off every behaviour tree on and below `root`.
+void DisableBehaviorTrees(const engine::SceneObject& root);
+
 /// Plays the source's own clip from its start.
 void PlaySound(engine::AudioSource* source);
 /// Plays `clip` over whatever the source is playing.

@@ -69,7 +69,6 @@ public:
     void HandleImmobilized();
     /// Takes it out of the manifest, so that nobody looks for it any more.
     void LeaveManifest();
-    void DisableBehaviorTrees();
     /// Marks it as knocked out for good and records the casualty. Its body calls this once.
     void SetVisiblyKnockedOut();
 

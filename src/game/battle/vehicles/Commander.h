@@ -28,7 +28,7 @@ private:
     void HandleSelected(const SelectedMessage& message);
     engine::Routine Engage(engine::Ref<engine::SceneObject> object, engine::Vec3 point);
     void Disengage();
-    const ClipPtr& ClassClip(const engine::SceneObject& object) const;
+    const ClipPtr& ClassClip(const ITarget* target) const;
     void SetBinocularsUp(bool areUp);
 
     /// None but on the player's vehicle.

@@ -35,6 +35,7 @@ private:
     void HandleEngageTarget(const EngageTargetMessage& message);
     void HandleCenterTurret();
 
+    void TakeOver(Gun* gun);
     void LogRefusal() const;
     void DebugLog(std::string_view line) const;
     bool IsInRange(const ITarget& target) const;
@@ -43,7 +44,7 @@ private:
 
     engine::Routine Fire(engine::Ref<ITarget> target);
     /// Ends the engagement when the target goes out of sight.
-    engine::Routine Aim(engine::Ref<ITarget> target, bool& isLost);
+    engine::Routine Aim(engine::Ref<ITarget> target);
     float PrepareSpreadFactor();
     void EndEngagement(bool fired);
 

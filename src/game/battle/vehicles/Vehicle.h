@@ -5,6 +5,7 @@
 #include "game/battle/vehicles/WheelAxle.h"
 
 namespace engine {
+class Collider;
 class MeshRenderer;
 class NavigationObstacle;
 class Rigidbody;
@@ -25,6 +26,9 @@ class VehicleDeadReckonNetworkMessage;
 class Vehicle : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<Vehicle>& type);
+
+    /// The vehicle whose hull that collider is a part of, or none.
+    static Vehicle* OwnerOf(const engine::Collider& collider);
 
     /// Both -1..1. The `Driver` sets them; the player's vehicle takes them from `VehicleInput`.
     float Throttle() const { return _throttle; }

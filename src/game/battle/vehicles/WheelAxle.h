@@ -12,6 +12,7 @@ namespace Zelkova {
 struct WheelAxle {
     static void Describe(engine::TypeBuilder<WheelAxle>& type);
 
+    /// Only a steering axle follows it.
     void SetSteerAngle(float degrees) const;
     void SetBrakeTorque(float torque) const;
     void SetMotorTorque(float left, float right) const;

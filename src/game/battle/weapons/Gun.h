@@ -64,7 +64,6 @@ private:
         std::uint8_t id;
     };
 
-    void OnCreated() override;
     void OnFrame() override;
 
     engine::Routine ShootAsync(engine::Vec3 targetPos, float accuracyBonus);

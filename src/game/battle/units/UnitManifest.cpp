@@ -1,0 +1,135 @@
+#include "game/battle/units/UnitManifest.h"
+
+#include "engine/scene/Services.h"
+#include "game/battle/Common.h"
+#include "game/battle/support/Airplane.h"
+#include "game/battle/units/Raycaster.h"
+#include "game/battle/units/Unit.h"
+
+namespace Zelkova {
+
+using namespace engine;
+
+namespace {
+
+template <class T>
+void AddOnce(std::vector<Ref<T>>& list, T& item) {
+    if (std::find(list.begin(), list.end(), &item) == list.end()) list.emplace_back(&item);
+}
+
+bool IsVehicle(const Unit& unit) {
+    return IsVehicleClass(unit.Classification());
+}
+
+bool IsInArc(const Unit& unit, Vec3 from, Vec3 dir, float maxArc) {
+    return Angle(dir, unit.Object().Position() - from) <= maxArc;
+}
+
+} // namespace
+
+void UnitManifest::OnCreated() {
+    Services::Register(this);
+}
+
+void UnitManifest::OnFirstFrame() {
+    _raycaster = Services::Find<Raycaster>();
+}
+
+void UnitManifest::Register(Unit& unit) {
+    AddOnce(_units, unit);
+}
+
+void UnitManifest::Unregister(const Unit& unit) {
+    std::erase(_units, &unit);
+}
+
+void UnitManifest::Register(Airplane& airplane) {
+    AddOnce(_planes, airplane);
+}
+
+void UnitManifest::Unregister(const Airplane& airplane) {
+    std::erase(_planes, &airplane);
+}
+
+std::vector<Airplane*> UnitManifest::Airplanes() const {
+    return Existing(_planes);
+}
+
+std::vector<Unit*> UnitManifest::GetUnits(int forceIndex) const {
+    std::vector<Unit*> units = Existing(_units);
+    std::erase_if(units, [&](const Unit* unit) { return unit->ForceIndex() != forceIndex; });
+    return units;
+}
+
+int UnitManifest::GetNumUnits(int forceIndex) const {
+    return static_cast<int>(std::ranges::count_if(_units, [&](const Unit* unit) {
+        return unit && unit->ForceIndex() == forceIndex;
+    }));
+}
+
+bool UnitManifest::IsInSight(Vec3 from, Vec3 to) const {
+    return _raycaster && _raycaster->IsInSight(from, to);
+}
+
+template <class Filter>
+UnitManifest::Found UnitManifest::FindClosest(const Search& search, Filter isCandidate) const {
+    Found best;
+    float bestRank = best.distance;
+    for (Unit* const unit : _units) {
+        if (!unit || unit->ForceIndex() != search.forceIndex || !isCandidate(*unit)) continue;
+
+        const SceneObject& mark = search.point == Point::AimHigh     ? unit->AimHigh()
+                                  : search.point == Point::AimCenter ? unit->AimCenter()
+                                                                     : unit->Object();
+        const float distance = Distance(search.from, mark.Position());
+        const float rank = IsVehicle(*unit) ? distance * search.vehicleDistanceFactor : distance;
+        // The ray is the dear part, so only a unit that would win gets one.
+        if (rank >= bestRank) continue;
+        if (search.needsSight && !IsInSight(search.from, mark.Position())) continue;
+
+        best = {unit, distance};
+        bestRank = rank;
+    }
+    return best;
+}
+
+Unit* UnitManifest::GetClosest(int forceIndex, Vec3 from) const {
+    return FindClosest({forceIndex, from, Point::Root}, [](const Unit&) { return true; }).unit;
+}
+
+Unit* UnitManifest::GetClosestInArc(int forceIndex, Vec3 from, Vec3 dir, float maxArc) const {
+    const auto isCandidate = [&](const Unit& unit) { return IsInArc(unit, from, dir, maxArc); };
+    return FindClosest({forceIndex, from, Point::Root}, isCandidate).unit;
+}
+
+UnitManifest::Found UnitManifest::GetClosestVehicle(int forceIndex, Vec3 from) const {
+    return FindClosest({forceIndex, from, Point::AimHigh}, IsVehicle);
+}
+
+UnitManifest::Found UnitManifest::GetClosestInLineOfSight(int forceIndex, Vec3 from, bool vehiclesOnly, float vehicleDistanceFactor) const {
+    return FindClosest({forceIndex, from, Point::AimHigh, true, vehicleDistanceFactor},
+                       [&](const Unit& unit) { return !vehiclesOnly || IsVehicle(unit); });
+}
+
+UnitManifest::Found UnitManifest::GetClosestUnfortifiedInLineOfSight(int forceIndex, Vec3 from, float vehicleDistanceFactor) const {
+    return FindClosest({forceIndex, from, Point::AimHigh, true, vehicleDistanceFactor},
+                       [](const Unit& unit) { return !unit.IsFortified(); });
+}
+
+Unit* UnitManifest::GetClosestInArcWithLineOfFire(int forceIndex, Vec3 from, Vec3 dir, float maxArc, bool excludeTanks) const {
+    const auto isCandidate = [&](const Unit& unit) {
+        if (excludeTanks && unit.Classification() == TargetClassification::Tank) return false;
+        return IsInArc(unit, from, dir, maxArc);
+    };
+    return FindClosest({forceIndex, from, Point::AimCenter, true}, isCandidate).unit;
+}
+
+bool UnitManifest::AreVehiclesInLineOfSight(int forceIndex, Vec3 from, float maxDistance) const {
+    return std::ranges::any_of(_units, [&](const Unit* unit) {
+        if (!unit || unit->ForceIndex() != forceIndex || !IsVehicle(*unit)) return false;
+        const Vec3 top = unit->AimHigh().Position();
+        return Distance(from, top) <= maxDistance && IsInSight(from, top);
+    });
+}
+
+} // namespace Zelkova
