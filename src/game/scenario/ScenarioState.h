@@ -11,6 +11,7 @@
 
 namespace Zelkova {
 
+class DevicePlayerKilledNetworkMessage;
 class Unit;
 
 /// The match is over, and its outcome and XP are booked.
@@ -94,7 +95,7 @@ private:
     engine::Bounds MeasureBounds() const;
     engine::Routine RunMatch();
     void HandleDevicePlayerKilled();
-    void HandleOpponentKilled();
+    void HandleOpponentKilled(const DevicePlayerKilledNetworkMessage& message);
 
     engine::Ref<engine::SceneObject> _waterPlane;
     float _minAllowedElevation = 0.0f;

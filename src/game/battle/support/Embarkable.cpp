@@ -1,0 +1,55 @@
+#include "game/battle/support/Embarkable.h"
+
+#include "engine/navigation/NavigationAgent.h"
+#include "engine/scene/reflection/TypeBuilder.h"
+#include "game/battle/units/Unit.h"
+#include "game/battle/units/UnitGroup.h"
+
+namespace Zelkova {
+
+using namespace engine;
+
+void Embarkable::Describe(TypeBuilder<Embarkable>& type) {
+    type.Setting("_startEmbarked", &Embarkable::_startEmbarked);
+}
+
+void Embarkable::OnFirstFrame() {
+    if (!_startEmbarked) return;
+    for (Unit* const unit : _startEmbarked->FindAllBelow<Unit>()) {
+        Embark(*unit);
+    }
+}
+
+void Embarkable::OnLateFrame() {
+    for (const Embarkment& embarkment : _embarkments) {
+        if (embarkment.unit) embarkment.unit->Object().SetPosition(Object().Position() + embarkment.embarkedPosition);
+    }
+}
+
+void Embarkable::Embark(Unit& unit) {
+    auto* const agent = unit.Find<NavigationAgent>();
+    _embarkments.push_back({&unit, unit.Object().Position() - Object().Position(), agent});
+    if (agent) agent->SetEnabled(false);
+}
+
+void Embarkable::Disembark(const Embarkment& embarkment) {
+    // One who fell on the way in stays where he lies.
+    if (!embarkment.unit || !embarkment.agent || embarkment.unit->IsKnockedOut()) return;
+    embarkment.agent->SetEnabled(true);
+    embarkment.agent->Warp(embarkment.unit->Object().Position());
+}
+
+void Embarkable::Disembark(const Unit& unit) {
+    const auto found = std::ranges::find_if(_embarkments, [&](const Embarkment& embarkment) { return embarkment.unit == &unit; });
+    if (found == _embarkments.end()) return;
+    Disembark(*found);
+    _embarkments.erase(found);
+}
+
+void Embarkable::DisembarkAll() {
+    for (const Embarkment& embarkment : std::exchange(_embarkments, {})) {
+        Disembark(embarkment);
+    }
+}
+
+} // namespace Zelkova

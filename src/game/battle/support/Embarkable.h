@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+class NavigationAgent;
+}
+
+namespace Zelkova {
+
+class Unit;
+class UnitGroup;
+
+/// Carries units along, with their navigation agents off, until it lets them go.
+class Embarkable : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<Embarkable>& type);
+
+    void Embark(Unit& unit);
+    void Disembark(const Unit& unit);
+    void DisembarkAll();
+
+private:
+    struct Embarkment {
+        engine::Ref<Unit> unit;
+        /// From the carrier, in the world's axes: it does not turn with the carrier.
+        engine::Vec3 embarkedPosition;
+        engine::Ref<engine::NavigationAgent> agent;
+    };
+
+    void OnFirstFrame() override;
+    void OnLateFrame() override;
+
+    static void Disembark(const Embarkment& embarkment);
+
+    engine::Ref<UnitGroup> _startEmbarked;
+
+    std::vector<Embarkment> _embarkments;
+};
+
+} // namespace Zelkova
