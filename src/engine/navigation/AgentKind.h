@@ -7,6 +7,10 @@ namespace engine {
 /// Each kind of agent has a navigation mesh of its own.
 enum class AgentKind { Vehicle, Walker };
 
+constexpr auto EnumNames(AgentKind) {
+    return std::array{"Vehicle", "Walker"};
+}
+
 inline constexpr std::array AgentKinds{AgentKind::Vehicle, AgentKind::Walker};
 
 /// What ground a kind of agent can cross.

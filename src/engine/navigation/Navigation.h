@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/navigation/AgentKind.h"
+#include "engine/scene/System.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class NavigationAgent;
+class NavigationData;
+class NavigationMesh;
+class NavigationObstacle;
+class TypeRegistry;
+struct Footprint;
+
+/// Keeps the navigation meshes of the active `NavigationSurface` in step with the obstacles, and
+/// moves the agents after each frame's routines.
+class Navigation : public System {
+public:
+    /// The nearest point that this kind of agent can stand on, if one is within `maxDistance`.
+    static std::optional<Vec3> NearestPoint(Vec3 point, float maxDistance, AgentKind kind);
+
+    Navigation();
+    ~Navigation() override;
+
+    void Run(Phase phase) override;
+
+private:
+    friend class NavigationAgent;
+    friend class NavigationObstacle;
+    friend class NavigationSurface;
+
+    /// The latest call holds. The fixed colliders on `solidLayers` are cut out of the meshes.
+    void Use(std::shared_ptr<const NavigationData> data, std::uint32_t solidLayers);
+    /// None without data.
+    NavigationMesh* MeshOf(AgentKind kind);
+    /// Makes a new hole for an `id` of 0; returns its id.
+    int SetHole(int id, const Footprint& footprint);
+    void RemoveHole(int id);
+    void CutOutSolids();
+
+    std::shared_ptr<const NavigationData> _data;
+    std::vector<std::unique_ptr<NavigationMesh>> _meshes;
+    std::uint32_t _solidLayers = 0;
+    std::optional<unsigned> _solidsRevision;
+    std::vector<int> _solidHoles;
+    int _lastHoleId = 0;
+    std::vector<NavigationAgent*> _agents;
+    std::vector<NavigationObstacle*> _obstacles;
+};
+
+void RegisterNavigationTypes(TypeRegistry& types);
+
+} // namespace engine

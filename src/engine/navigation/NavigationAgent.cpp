@@ -1,0 +1,178 @@
+#include "engine/navigation/NavigationAgent.h"
+
+#include "engine/navigation/Navigation.h"
+#include "engine/navigation/Route.h"
+#include "engine/scene/World.h"
+#include "engine/scene/reflection/TypeBuilder.h"
+
+namespace engine {
+namespace {
+
+constexpr float Acceleration = 12.0f;
+/// Gentle enough for a vehicle that follows its agent to stop with it.
+constexpr float Braking = 3.5f;
+constexpr float TurnRate = 360.0f;
+constexpr float ArrivedDistance = 0.1f;
+/// Nearer to a corner than this, it looks for the next one every step.
+constexpr float CornerDistance = 1.5f;
+constexpr float SecondsBetweenShortCuts = 0.5f;
+
+/// It begins to give way this long before it would touch another agent.
+constexpr float LookAheadSeconds = 1.5f;
+/// The tangent of the largest swerve.
+constexpr float MaxSwerve = 1.2f;
+
+} // namespace
+
+void NavigationAgent::Describe(TypeBuilder<NavigationAgent>& type) {
+    type.Setting("_kind", &NavigationAgent::_kind)
+        .Setting("_speed", &NavigationAgent::_speed)
+        .Setting("_radius", &NavigationAgent::_radius);
+}
+
+NavigationAgent::NavigationAgent() = default;
+NavigationAgent::~NavigationAgent() = default;
+
+void NavigationAgent::OnActivated() {
+    _position = ToGround(Object().Position());
+    World::Get<Navigation>()._agents.push_back(this);
+}
+
+void NavigationAgent::OnDeactivated() {
+    LeaveMesh();
+    std::erase(World::Get<Navigation>()._agents, this);
+}
+
+bool NavigationAgent::EnterMesh() {
+    if (_route) return true;
+    NavigationMesh* const mesh = IsActiveAndEnabled() ? World::Get<Navigation>().MeshOf(_kind) : nullptr;
+    _objectPosition = ToGround(Object().Position());
+    const auto start = mesh ? mesh->Nearest(_objectPosition, Route::Reach) : std::nullopt;
+    if (!start) return false;
+
+    _route = std::make_unique<Route>(*mesh, *start);
+    _position = _route->Position();
+    return true;
+}
+
+void NavigationAgent::LeaveMesh() {
+    _route.reset();
+    _velocity = {};
+}
+
+bool NavigationAgent::SetDestination(Vec3 destination) {
+    return EnterMesh() && _route->Plan(ToGround(destination));
+}
+
+void NavigationAgent::ResetPath() {
+    if (_route) _route->DropPath();
+    _velocity = {};
+}
+
+bool NavigationAgent::HasPath() const {
+    return _route && _route->HasPath();
+}
+
+float NavigationAgent::RemainingDistance() const {
+    return _route ? _route->RemainingDistance() : 0.0f;
+}
+
+Vec3 NavigationAgent::NextPosition() const {
+    if (!_route) return Object().Position();
+    const Vec3 point = FromGround(_position);
+    return point + Axis::Up * _route->Mesh().Ground().HeightAt(point);
+}
+
+void NavigationAgent::SetNextPosition(Vec3 position) {
+    if (!_route || ToGround(position) == _position) return;
+    _route->Follow(ToGround(position));
+    _position = _route->Position();
+}
+
+void NavigationAgent::Warp(Vec3 position) {
+    LeaveMesh();
+    Object().SetPosition(position);
+}
+
+void NavigationAgent::Step(float seconds, std::span<NavigationAgent* const> agents) {
+    if (_route && _route->IsOutdated()) {
+        if (!_autoRepath) ResetPath();
+        if (!_route->Renew()) LeaveMesh();
+    }
+    if (!_route) {
+        _position = ToGround(Object().Position());
+        return;
+    }
+
+    if (const Vec2 place = ToGround(Object().Position()); _updatesPosition && Length(place - _objectPosition) > ArrivedDistance) {
+        _objectPosition = place;
+        _route->Follow(place);
+    }
+    _position = _route->Position();
+    if (!_route->HasPath()) {
+        _velocity = {};
+        return;
+    }
+    Advance(seconds, agents);
+    MoveObject(seconds);
+}
+
+void NavigationAgent::Advance(float seconds, std::span<NavigationAgent* const> agents) {
+    _secondsToShortCut -= seconds;
+    if (_secondsToShortCut <= 0.0f) {
+        _secondsToShortCut = SecondsBetweenShortCuts;
+        _route->Straighten();
+    } else if (!_route->IsOnLastLeg() && Length(_route->NextCorner() - _position) < CornerDistance) {
+        _route->FindCorner();
+    }
+
+    const float remaining = _route->RemainingDistance();
+    if (remaining <= ArrivedDistance) {
+        ResetPath();
+        return;
+    }
+
+    // From a speed v it takes v^2 / 2b metres to stop.
+    const float speed = std::min(_speed, std::sqrt(2.0f * Braking * remaining));
+    const Vec2 wanted = SteerAround(Normalized(_route->NextCorner() - _position), agents) * speed;
+    _velocity = ToGround(MoveTowards(Velocity(), FromGround(wanted), Acceleration * seconds));
+    _route->Slide(_position + _velocity * seconds);
+    _position = _route->Position();
+}
+
+Vec2 NavigationAgent::SteerAround(Vec2 direction, std::span<NavigationAgent* const> agents) const {
+    const Vec2 right{direction.y, -direction.x};
+    const float lookAhead = std::min(_speed * LookAheadSeconds, _route->RemainingDistance());
+    float swerve = 0.0f;
+    for (const NavigationAgent* const other : agents) {
+        const Vec2 offset = other->_position - _position;
+        const float room = _radius + other->_radius;
+        const float ahead = glm::dot(offset, direction);
+        const float aside = glm::dot(offset, right);
+        if (ahead <= 0.0f || ahead > room + lookAhead || std::abs(aside) >= room) continue;
+        // Walkers give way to vehicles, and not the other way round.
+        if (_kind == AgentKind::Vehicle && other->_kind != _kind) continue;
+
+        const float nearness = 1.0f - InverseLerp(room, room + lookAhead, ahead);
+        swerve -= Sign(aside) * std::sqrt(1.0f - std::abs(aside) / room) * nearness;
+    }
+    return Normalized(direction + right * std::clamp(swerve, -1.0f, 1.0f) * MaxSwerve);
+}
+
+void NavigationAgent::MoveObject(float seconds) {
+    SceneObject& object = Object();
+    Vec3 position = object.Position();
+    Quat rotation = object.Rotation();
+    if (_updatesPosition) {
+        // An object that began beside the mesh hurries onto it instead of jumping.
+        position = MoveTowards(Flat(position), FromGround(_position), 2.0f * std::max(_speed, Length(_velocity)) * seconds);
+        position.y = _route->Mesh().Ground().HeightAt(position);
+        _objectPosition = ToGround(position);
+    }
+    if (_updatesRotation && !IsZero(Velocity())) {
+        rotation = RotateTowards(rotation, LookRotation(Velocity()), TurnRate * seconds);
+    }
+    if (_updatesPosition || _updatesRotation) object.SetPose(position, rotation);
+}
+
+} // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Geometry.h"
+
+#include <LinearMath/btTransform.h>
+
+// Bullet's formulas hold in a space of either hand, so nothing is mirrored on the way.
+namespace engine {
+
+inline btVector3 ToBullet(Vec3 vector) {
+    return {vector.x, vector.y, vector.z};
+}
+inline btTransform ToBullet(Vec3 position, Quat rotation) {
+    return btTransform({rotation.x, rotation.y, rotation.z, rotation.w}, ToBullet(position));
+}
+inline Vec3 FromBullet(const btVector3& vector) {
+    return {vector.x(), vector.y(), vector.z()};
+}
+inline Quat FromBullet(const btQuaternion& rotation) {
+    return {rotation.w(), rotation.x(), rotation.y(), rotation.z()};
+}
+
+} // namespace engine
