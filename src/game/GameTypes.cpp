@@ -3,8 +3,10 @@
 namespace Zelkova {
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
+    RegisterBattleTypes(types);
     RegisterNetTypes(types);
     RegisterOnlineTypes(types);
+    RegisterScenarioTypes(types);
     RegisterShellTypes(types);
 }
 

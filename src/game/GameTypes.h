@@ -10,8 +10,10 @@ namespace Zelkova {
 void RegisterGameTypes(engine::TypeRegistry& types);
 
 // One for each folder.
+void RegisterBattleTypes(engine::TypeRegistry& types);
 void RegisterNetTypes(engine::TypeRegistry& types);
 void RegisterOnlineTypes(engine::TypeRegistry& types);
+void RegisterScenarioTypes(engine::TypeRegistry& types);
 void RegisterShellTypes(engine::TypeRegistry& types);
 
 } // namespace Zelkova

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Component.h"
 
+#include <optional>
+
 namespace engine {
 
 /// A wheel of the `Rigidbody` above it: a ray with a spring and a damper along the body's up axis.

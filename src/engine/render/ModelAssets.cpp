@@ -47,7 +47,10 @@ std::shared_ptr<Mesh> Mesh::Load(const std::string& path) {
 }
 
 Json ImportModel(const std::string& path) {
-    return Json::Object({{"children", DescribeNodes(Assets::Load<Model>(path)->roots, path)}});
+    const Json tops = DescribeNodes(Assets::Load<Model>(path)->roots, path);
+    // A lone top node is the object itself, so that templates need not spell out its name.
+    if (tops.Members().size() == 1) return tops.Members().front().second;
+    return Json::Object({{"children", tops}});
 }
 
 } // namespace engine

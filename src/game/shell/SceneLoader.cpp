@@ -2,6 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scenes.h"
+#include "game/battle/units/Unit.h"
+#include "game/input/VehicleInput.h"
+#include "game/scenario/ScenarioState.h"
 #include "game/shell/Messages.h"
 #include "game/shell/SceneRoots.h"
 #include "game/shell/utilities/Yielders.h"
@@ -21,7 +24,10 @@ void ForgetSceneState() {
     MessageRouter* const router = Services::Find<MessageRouter>();
     Services::Reset();
     if (router) router->Reset();
+    Unit::Reset();
     Bootstrap::Reset();
+    ScenarioState::Reset();
+    VehicleInput::Reset();
 }
 
 } // namespace

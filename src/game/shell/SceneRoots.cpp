@@ -4,6 +4,13 @@
 #include "engine/device/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/scene/reflection/TypeBuilder.h"
+#include "engine/physics/Physics.h"
+#include "game/battle/ai/BehaviorTreeScheduler.h"
+#include "game/battle/units/Raycaster.h"
+#include "game/battle/units/UnitManifest.h"
+#include "game/net/sync/NetworkEntityReceiver.h"
+#include "game/shell/audio/AudioUtils.h"
+#include "game/shell/LayerManager.h"
 #include "game/online/AnalyticsReporter.h"
 #include "game/shell/Messages.h"
 #include "game/shell/SceneLoader.h"
@@ -23,8 +30,13 @@ void SceneRoot::CreateSingletons() {
     // In alphabetical order, which is also the order in which they come to life.
     SceneObject& singletons = SceneObject::Create("Singletons");
     singletons.Add<AnalyticsReporter>();
+    singletons.Add<AudioUtils>();
+    singletons.Add<BehaviorTreeScheduler>();
+    singletons.Add<NetworkEntityReceiver>();
+    singletons.Add<Raycaster>();
     singletons.Add<SceneLoader>();
     singletons.Add<TipsManager>();
+    singletons.Add<UnitManifest>();
 }
 
 bool SceneRoot::WasEscapeReleased() {
@@ -58,6 +70,9 @@ void Base::HandleObbDownloading(const ObbDownloadingMessage& message) {
 void Bootstrap::OnCreated() {
     Platform::Current().doesBackKeyLeaveApplication = true;
     _instance = this;
+    // These two are only there for rays to hit.
+    Physics::SetCollidingLayers(LayerManager::LayerSelector, 0);
+    Physics::SetCollidingLayers(LayerManager::LayerWater, 0);
     CreateSingletons();
 }
 

@@ -1,4 +1,7 @@
 #include "engine/scene/reflection/TypeRegistry.h"
+#include "game/shell/audio/AudioUtils.h"
+#include "game/shell/behaviours/BakedMeshAnimator.h"
+#include "game/shell/behaviours/DestroyWhenDead.h"
 #include "game/GameTypes.h"
 #include "game/shell/SceneLoader.h"
 #include "game/shell/SceneRoots.h"
@@ -8,6 +11,7 @@ namespace Zelkova {
 
 void RegisterShellTypes(engine::TypeRegistry& types) {
     types.Add<Base, Bootstrap, SceneLoader, TipsManager>();
+    types.Add<AudioUtils, BakedMeshAnimator, DestroyWhenDead>();
 }
 
 } // namespace Zelkova

@@ -4,7 +4,7 @@
 #include "engine/render/Drawable.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/scenario/ScenarioState.h"
-#include "game/screens/battle/GunnerTargetViewModel.h"
+#include "game/battle/vehicles/ITargetMarker.h"
 #include "game/shell/Messages.h"
 #include "game/shell/audio/AudioUtils.h"
 #include "game/shell/behaviours/BakedMeshAnimator.h"
@@ -123,23 +123,20 @@ void Commander::SetBinocularsUp(bool areUp) {
     SetAllActive(_binocsObjects, _areBinocularsUp);
 }
 
-GunnerTargetViewModel* Commander::Marker() {
-    if (!_targetViewModel && IsOnPlayerUnit()) _targetViewModel = Services::Find<GunnerTargetViewModel>();
+ITargetMarker* Commander::Marker() {
+    if (!_targetViewModel && IsOnPlayerUnit()) _targetViewModel = ITargetMarker::InScene();
     return _targetViewModel;
 }
 
 void Commander::ShowMarker(const ITarget& target) {
-    GunnerTargetViewModel* const marker = Marker();
-    if (!marker) return;
-    marker->SetTarget(&target.AimCenter());
-    if (!marker->Object().IsActiveSelf()) marker->Transition();
+    if (ITargetMarker* const marker = Marker()) marker->ShowTarget(target.AimCenter());
 }
 
 void Commander::HideMarker() {
-    GunnerTargetViewModel* const marker = Marker();
+    ITargetMarker* const marker = Marker();
     if (!marker) return;
     marker->SetEngageTargetProgress(0.0f);
-    marker->TransitionOut();
+    marker->HideTarget();
 }
 
 } // namespace Zelkova

@@ -5,7 +5,7 @@
 
 namespace Zelkova {
 
-class GunnerTargetViewModel;
+class ITargetMarker;
 struct SelectedMessage;
 
 /// The crew member whom the player embodies. He turns the player's picks into spoken orders for the
@@ -32,7 +32,7 @@ private:
     void SetBinocularsUp(bool areUp);
 
     /// None but on the player's vehicle.
-    GunnerTargetViewModel* Marker();
+    ITargetMarker* Marker();
     void ShowMarker(const ITarget& target);
     void HideMarker();
 
@@ -46,7 +46,7 @@ private:
     ClipPtr _gunnerSuppressionClip;
 
     engine::Ref<engine::SceneObject> _engagingTarget;
-    engine::Ref<GunnerTargetViewModel> _targetViewModel;
+    engine::Ref<ITargetMarker> _targetViewModel;
     bool _areBinocularsUp = false;
     bool _hasScenarioEnded = false;
 };

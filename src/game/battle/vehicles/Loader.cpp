@@ -6,7 +6,7 @@
 #include "game/battle/units/ITarget.h"
 #include "game/battle/vehicles/Vehicle.h"
 #include "game/battle/weapons/Gun.h"
-#include "game/screens/battle/GunnerTargetViewModel.h"
+#include "game/battle/vehicles/ITargetMarker.h"
 #include "game/shell/Messages.h"
 
 namespace Zelkova {
@@ -72,7 +72,7 @@ Routine Loader::Load(MunitionType munitionType) {
 }
 
 Routine Loader::ShowProgress(float loadTime) {
-    if (!_targetViewModel) _targetViewModel = Services::Find<GunnerTargetViewModel>();
+    if (!_targetViewModel) _targetViewModel = ITargetMarker::InScene();
     for (float elapsed = 0.0f; elapsed < loadTime; elapsed += Time::Delta()) {
         if (_targetViewModel) _targetViewModel->SetEngageTargetProgress(elapsed / loadTime);
         co_await NextFrame();

@@ -8,7 +8,7 @@
 namespace Zelkova {
 
 class Gun;
-class GunnerTargetViewModel;
+class ITargetMarker;
 class ITarget;
 
 /// Loads a vehicle's main gun with what suits the target, and with the same again after each shot.
@@ -38,7 +38,7 @@ private:
 
     engine::RoutineHandle _loadRoutine;
     std::optional<MunitionType> _currentlyLoadingType;
-    engine::Ref<GunnerTargetViewModel> _targetViewModel;
+    engine::Ref<ITargetMarker> _targetViewModel;
     std::optional<MunitionType> _lastLoadedMunitionType;
 };
 
