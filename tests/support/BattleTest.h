@@ -18,34 +18,44 @@ protected:
     /// A level plain at height 0, or else the baked terrain of that name.
     void LoadBattlefield(std::string_view terrain = {}) {
         const auto file = [&](std::string_view kind) {
-            return terrain.empty() ? "{}" : fmt::format(R"({{"_data": "terrain/{}.{}"}})", terrain, kind);
+            return terrain.empty() ? "{}"
+                                   : fmt::format(R"({{"_data": "terrain/{}.{}"}})", terrain, kind);
         };
         LoadScene(fmt::format(R"({{"children": {{
             "Root": {{"Bootstrap": {{}}}},
             "Terrain": {{"layer": 8, "Terrain": {}, "TerrainCollider": {{}}, "NavigationSurface": {}}},
-            "Match": {{"ScenarioState": {{}}}}}}}})", file("terrain"), file("navigation")));
+            "Match": {{"ScenarioState": {{}}}}}}}})",
+                              file("terrain"), file("navigation")));
         Step();
     }
 
     /// Puts "templates/units/TYPE.json" on the ground; `overrides` are further keys for it.
-    static Zelkova::Unit& Place(std::string_view type, engine::Vec2 at, float yaw = 0.0f, std::string_view overrides = {}, engine::SceneObject* parent = nullptr) {
-        const std::string json = fmt::format(R"({{"extends": "templates/units/{}.json"{}{}}})", type, overrides.empty() ? "" : ",", overrides);
+    static Zelkova::Unit& Place(std::string_view type, engine::Vec2 at, float yaw = 0.0f,
+                                std::string_view overrides = {},
+                                engine::SceneObject* parent = nullptr) {
+        const std::string json = fmt::format(R"({{"extends": "templates/units/{}.json"{}{}}})",
+                                             type, overrides.empty() ? "" : ",", overrides);
         const auto original = engine::Template::FromInline(engine::Json::Parse(json, "test"));
-        return *Instantiate(*original, Zelkova::OnGround(engine::FromGround(at)), engine::FromEuler(0, yaw, 0), parent).Find<Zelkova::Unit>();
+        return *Instantiate(*original, Zelkova::OnGround(engine::FromGround(at)),
+                            engine::FromEuler(0, yaw, 0), parent)
+                    .Find<Zelkova::Unit>();
     }
 
     /// As `Place`, for a unit that neither thinks nor fires by itself.
-    static Zelkova::Unit& PlaceDummy(std::string_view type, engine::Vec2 at, float yaw = 0.0f, std::string_view overrides = {}) {
+    static Zelkova::Unit& PlaceDummy(std::string_view type, engine::Vec2 at, float yaw = 0.0f,
+                                     std::string_view overrides = {}) {
         Zelkova::Unit& unit = Place(type, at, yaw, overrides);
         Zelkova::DisableBehaviorTrees(unit.Object());
-        for (engine::Component* const part : unit.FindAllBelow<engine::Component>(engine::Inactive::Include)) {
+        for (engine::Component* const part :
+             unit.FindAllBelow<engine::Component>(engine::Inactive::Include)) {
             if (part->Type().name == "AutonomousGun") part->SetEnabled(false);
         }
         return unit;
     }
 
     /// Units abreast, the leader first.
-    static Zelkova::UnitGroup& PlaceSquad(const std::vector<std::string_view>& types, engine::Vec2 at, float yaw, Zelkova::Order order) {
+    static Zelkova::UnitGroup& PlaceSquad(const std::vector<std::string_view>& types,
+                                          engine::Vec2 at, float yaw, Zelkova::Order order) {
         auto& group = engine::SceneObject::Create("Squad").Add<Zelkova::UnitGroup>();
         group.SetCurrentOrder(order);
         for (const std::string_view type : types) {
@@ -57,11 +67,17 @@ protected:
 
     /// A wall across the z axis that stops sight and shells.
     static engine::SceneObject& PlaceWall(engine::Vec2 at, float width, float height) {
-        return Spawn(fmt::format(R"({{"layer": 11, "position": [{}, {}, {}], "BoxCollider": {{"_size": [{}, {}, 1]}}}})", at.x, height / 2.0f, at.y, width, height));
+        return Spawn(fmt::format(
+            R"({{"layer": 11, "position": [{}, {}, {}], "BoxCollider": {{"_size": [{}, {}, 1]}}}})",
+            at.x, height / 2.0f, at.y, width, height));
     }
 
-    static Zelkova::UnitManifest& Manifest() { return *engine::Services::Find<Zelkova::UnitManifest>(); }
-    static Zelkova::ScenarioState& Match() { return *engine::Services::Find<Zelkova::ScenarioState>(); }
+    static Zelkova::UnitManifest& Manifest() {
+        return *engine::Services::Find<Zelkova::UnitManifest>();
+    }
+    static Zelkova::ScenarioState& Match() {
+        return *engine::Services::Find<Zelkova::ScenarioState>();
+    }
 };
 
 } // namespace support

@@ -17,9 +17,11 @@ TaskResult BehaviorTree::Tick() {
 
 BehaviorTree::Node BehaviorTree::Build(const BehaviorPlan::Node& plan) {
     using Kind = BehaviorPlan::Node::Kind;
-    Node node{.goesOnAfter = plan.kind == Kind::Selector ? TaskResult::Failure : TaskResult::Success};
+    Node node{.goesOnAfter =
+                  plan.kind == Kind::Selector ? TaskResult::Failure : TaskResult::Success};
     if (plan.kind == Kind::Task) {
-        node.task = World::Get<TypeRegistry>().Create<Task>(plan.taskClass.AsText(), plan.taskClass);
+        node.task =
+            World::Get<TypeRegistry>().Create<Task>(plan.taskClass.AsText(), plan.taskClass);
         node.task->_object = &Object();
         node.task->OnTaskCreated();
     }
@@ -38,7 +40,8 @@ TaskResult BehaviorTree::Run(Node& node, const Task* wasRunning) {
     }
 
     for (Node& child : node.children) {
-        if (const TaskResult result = Run(child, wasRunning); result != node.goesOnAfter) return result;
+        if (const TaskResult result = Run(child, wasRunning); result != node.goesOnAfter)
+            return result;
     }
     return node.goesOnAfter;
 }

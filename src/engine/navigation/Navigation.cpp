@@ -19,7 +19,8 @@ std::optional<Vec3> Navigation::NearestPoint(Vec3 point, float maxDistance, Agen
     const auto location = mesh ? mesh->Nearest(ToGround(point), maxDistance) : std::nullopt;
     if (!location) return std::nullopt;
 
-    const Vec3 nearest{location->point.x, mesh->Ground().HeightAt(location->point), location->point.z};
+    const Vec3 nearest{location->point.x, mesh->Ground().HeightAt(location->point),
+                       location->point.z};
     if (Distance(nearest, point) > maxDistance) return std::nullopt;
     return nearest;
 }
@@ -93,7 +94,9 @@ void Navigation::CutOutSolids() {
     for (const Collider* const solid : Physics::FixedColliders(_solidLayers)) {
         const SceneObject& object = solid->Object();
         const Bounds box = solid->LocalBounds();
-        _solidHoles.push_back(SetHole(0, Footprint::OfBox(object.PointToWorld(box.Center()), object.Rotation(), box.Size() * glm::abs(object.Scale()))));
+        _solidHoles.push_back(
+            SetHole(0, Footprint::OfBox(object.PointToWorld(box.Center()), object.Rotation(),
+                                        box.Size() * glm::abs(object.Scale()))));
     }
 }
 

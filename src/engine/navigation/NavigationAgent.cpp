@@ -45,7 +45,8 @@ void NavigationAgent::OnDeactivated() {
 
 bool NavigationAgent::EnterMesh() {
     if (_route) return true;
-    NavigationMesh* const mesh = IsActiveAndEnabled() ? World::Get<Navigation>().MeshOf(_kind) : nullptr;
+    NavigationMesh* const mesh =
+        IsActiveAndEnabled() ? World::Get<Navigation>().MeshOf(_kind) : nullptr;
     _objectPosition = ToGround(Object().Position());
     const auto start = mesh ? mesh->Nearest(_objectPosition, Route::Reach) : std::nullopt;
     if (!start) return false;
@@ -104,7 +105,8 @@ void NavigationAgent::Step(float seconds, std::span<NavigationAgent* const> agen
         return;
     }
 
-    if (const Vec2 place = ToGround(Object().Position()); _updatesPosition && Length(place - _objectPosition) > ArrivedDistance) {
+    if (const Vec2 place = ToGround(Object().Position());
+        _updatesPosition && Length(place - _objectPosition) > ArrivedDistance) {
         _objectPosition = place;
         _route->Follow(place);
     }
@@ -122,7 +124,8 @@ void NavigationAgent::Advance(float seconds, std::span<NavigationAgent* const> a
     if (_secondsToShortCut <= 0.0f) {
         _secondsToShortCut = SecondsBetweenShortCuts;
         _route->Straighten();
-    } else if (!_route->IsOnLastLeg() && Length(_route->NextCorner() - _position) < CornerDistance) {
+    } else if (!_route->IsOnLastLeg() &&
+               Length(_route->NextCorner() - _position) < CornerDistance) {
         _route->FindCorner();
     }
 
@@ -165,7 +168,8 @@ void NavigationAgent::MoveObject(float seconds) {
     Quat rotation = object.Rotation();
     if (_updatesPosition) {
         // An object that began beside the mesh hurries onto it instead of jumping.
-        position = MoveTowards(Flat(position), FromGround(_position), 2.0f * std::max(_speed, Length(_velocity)) * seconds);
+        position = MoveTowards(Flat(position), FromGround(_position),
+                               2.0f * std::max(_speed, Length(_velocity)) * seconds);
         position.y = _route->Mesh().Ground().HeightAt(position);
         _objectPosition = ToGround(position);
     }

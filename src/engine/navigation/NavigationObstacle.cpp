@@ -30,14 +30,16 @@ void NavigationObstacle::OnDeactivated() {
 void NavigationObstacle::UpdateHole() {
     if (_holeId != 0) {
         if (Time::Now() - _holeTime < MinSecondsBetweenLeaps) return;
-        const bool hasMoved = Length(Flat(Object().Position() - _holePosition)) > MinLeapDistance || Angle(Object().Rotation(), _holeRotation) > MinLeapDegrees;
+        const bool hasMoved = Length(Flat(Object().Position() - _holePosition)) > MinLeapDistance ||
+                              Angle(Object().Rotation(), _holeRotation) > MinLeapDegrees;
         if (!hasMoved) return;
     }
 
     _holePosition = Object().Position();
     _holeRotation = Object().Rotation();
     _holeTime = Time::Now();
-    const Footprint footprint = Footprint::OfBox(_holePosition, _holeRotation, _size * glm::abs(Object().Scale()));
+    const Footprint footprint =
+        Footprint::OfBox(_holePosition, _holeRotation, _size * glm::abs(Object().Scale()));
     _holeId = World::Get<Navigation>().SetHole(_holeId, footprint);
 }
 

@@ -11,7 +11,8 @@ class NavigationFile : public Asset {
 public:
     static std::shared_ptr<NavigationFile> Load(const std::string& path);
 
-    explicit NavigationFile(NavigationData data) : _data(std::make_shared<NavigationData>(std::move(data))) {}
+    explicit NavigationFile(NavigationData data)
+        : _data(std::make_shared<NavigationData>(std::move(data))) {}
 
     const std::shared_ptr<const NavigationData>& Data() const { return _data; }
 

@@ -52,7 +52,8 @@ Vec3 BoxCollider::ClosestPoint(Vec3 point) const {
 }
 
 Collider::Shape BoxCollider::MakeShape(Vec3 scale) const {
-    return std::make_shared<btBoxShape>(ToBullet(glm::max(glm::abs(_size) * scale * 0.5f, MinExtent)));
+    return std::make_shared<btBoxShape>(
+        ToBullet(glm::max(glm::abs(_size) * scale * 0.5f, MinExtent)));
 }
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
@@ -85,7 +86,8 @@ Bounds CapsuleCollider::LocalBounds() const {
 
 Collider::Shape CapsuleCollider::MakeShape(Vec3 scale) const {
     const float radius = std::max(MinExtent, _radius * std::max(scale.x, scale.z));
-    return std::make_shared<btCapsuleShape>(radius, std::max(_height * scale.y - 2.0f * radius, 0.0f));
+    return std::make_shared<btCapsuleShape>(radius,
+                                            std::max(_height * scale.y - 2.0f * radius, 0.0f));
 }
 
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& type) {
@@ -103,7 +105,8 @@ void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangle
 
 Bounds MeshCollider::LocalBounds() const {
     Bounds bounds = Bounds::Around(Center(), {});
-    for (const Vec3& vertex : _vertices) bounds.Encapsulate(Center() + vertex);
+    for (const Vec3& vertex : _vertices)
+        bounds.Encapsulate(Center() + vertex);
     return bounds;
 }
 

@@ -55,8 +55,8 @@ Vec3 Rigidbody::AngularVelocity() const {
 
 void Rigidbody::AddImpulse(Vec3 impulse, Vec3 point) {
     if (!_proxy) return;
-    Push(_proxy->Body(), ToBullet(impulse), ToBullet(point - Object().Position() -
-                                                     Object().DirectionToWorld(_centerOfMass)));
+    Push(_proxy->Body(), ToBullet(impulse),
+         ToBullet(point - Object().Position() - Object().DirectionToWorld(_centerOfMass)));
 }
 
 void Rigidbody::AddLocalTorque(Vec3 torque) {
@@ -80,7 +80,8 @@ void Rigidbody::UpdateProxy() {
     if (!_isKinematic && IsActiveAndEnabled()) {
         _proxy = std::make_unique<BodyProxy>(Physics::GetSimulation(), *this);
     }
-    for (Collider* const collider : FindAllBelow<Collider>()) collider->Invalidate();
+    for (Collider* const collider : FindAllBelow<Collider>())
+        collider->Invalidate();
 }
 
 void Rigidbody::ApplySettings() {

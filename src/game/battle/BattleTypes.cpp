@@ -42,17 +42,24 @@
 namespace Zelkova {
 
 void RegisterBattleTypes(engine::TypeRegistry& types) {
-    types.Add<AmbushTrigger, Building, Raycaster, Selector, Soldier, Unit, UnitGroup, UnitManifest>();
+    types.Add<AmbushTrigger, Building, Raycaster, Selector, Soldier, Unit, UnitGroup,
+              UnitManifest>();
 
-    types.Add<Armor, BurnedHandler, Commander, Driver, Engine, EngineSmokeEmitter, Gunner, Loader, Turret, Vehicle, VehicleWaterSpray, WheelObserver>();
+    types.Add<Armor, BurnedHandler, Commander, Driver, Engine, EngineSmokeEmitter, Gunner, Loader,
+              Turret, Vehicle, VehicleWaterSpray, WheelObserver>();
 
     types.Add<AutonomousGun, Gun, GunCarriage, GunCarriageBreach, Projectile, ZipByManager>();
 
     types.Add<BehaviorTreeScheduler, Blackboard>();
-    types.Add<IsAmbushOrder, IsFormationColumnOrder, IsFormationLineOrder, IsFormationVeeOrder, IsHoldPositionOrder, IsHuntOrder, IsMoveToOrder, IsSecureObjectiveOrder>();
-    types.Add<CheckCloseAssault, CheckEvade, CheckSpotAnyEnemy, CheckSpotEnemy, ChooseVictoryLocation, EnemyKnown, FaceDirection, FaceTarget, MaintainColumnFormation, MaintainLineFormation, MaintainVeeFormation, MoveToward, ShootTarget, WaitForAmbush>();
+    types.Add<IsAmbushOrder, IsFormationColumnOrder, IsFormationLineOrder, IsFormationVeeOrder,
+              IsHoldPositionOrder, IsHuntOrder, IsMoveToOrder, IsSecureObjectiveOrder>();
+    types
+        .Add<CheckCloseAssault, CheckEvade, CheckSpotAnyEnemy, CheckSpotEnemy,
+             ChooseVictoryLocation, EnemyKnown, FaceDirection, FaceTarget, MaintainColumnFormation,
+             MaintainLineFormation, MaintainVeeFormation, MoveToward, ShootTarget, WaitForAmbush>();
 
-    types.Add<AAGun, Airplane, AirSupport, Embarkable, FireMission, HollowProjectile, LandingBoat, SoftBuilding, SoftBuildingPiece>();
+    types.Add<AAGun, Airplane, AirSupport, Embarkable, FireMission, HollowProjectile, LandingBoat,
+              SoftBuilding, SoftBuildingPiece>();
 }
 
 } // namespace Zelkova

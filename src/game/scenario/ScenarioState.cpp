@@ -65,21 +65,37 @@ void ScenarioState::Describe(TypeBuilder<ScenarioState>& type) {
         .Setting("_targetOverlayTemplate", &ScenarioState::_targetOverlayTemplate);
 }
 
-GameMode ScenarioState::GetGameMode() { return Lasting().gameMode; }
+GameMode ScenarioState::GetGameMode() {
+    return Lasting().gameMode;
+}
 
-void ScenarioState::SetGameMode(GameMode gameMode) { Lasting().gameMode = gameMode; }
+void ScenarioState::SetGameMode(GameMode gameMode) {
+    Lasting().gameMode = gameMode;
+}
 
-bool ScenarioState::IsDevicePlayerAlive() { return Lasting().flags.isDevicePlayerAlive; }
+bool ScenarioState::IsDevicePlayerAlive() {
+    return Lasting().flags.isDevicePlayerAlive;
+}
 
-bool ScenarioState::IsOpponentDevicePlayerAlive() { return Lasting().flags.isOpponentDevicePlayerAlive; }
+bool ScenarioState::IsOpponentDevicePlayerAlive() {
+    return Lasting().flags.isOpponentDevicePlayerAlive;
+}
 
-bool ScenarioState::IsSceneLoading() { return Lasting().flags.isSceneLoading; }
+bool ScenarioState::IsSceneLoading() {
+    return Lasting().flags.isSceneLoading;
+}
 
-bool ScenarioState::AreTeamsSpawned() { return Lasting().flags.areTeamsSpawned; }
+bool ScenarioState::AreTeamsSpawned() {
+    return Lasting().flags.areTeamsSpawned;
+}
 
-void ScenarioState::SetAreTeamsSpawned(bool areSpawned) { Lasting().flags.areTeamsSpawned = areSpawned; }
+void ScenarioState::SetAreTeamsSpawned(bool areSpawned) {
+    Lasting().flags.areTeamsSpawned = areSpawned;
+}
 
-bool ScenarioState::ShotsFired() { return Lasting().flags.shotsFired; }
+bool ScenarioState::ShotsFired() {
+    return Lasting().flags.shotsFired;
+}
 
 void ScenarioState::SetShotsFired(bool shotsFired) {
     if (shotsFired) Lasting().lastShotsFiredTime = Time::Now();
@@ -88,9 +104,13 @@ void ScenarioState::SetShotsFired(bool shotsFired) {
     }
 }
 
-float ScenarioState::DurationSinceShotsFired() { return Time::Now() - Lasting().lastShotsFiredTime; }
+float ScenarioState::DurationSinceShotsFired() {
+    return Time::Now() - Lasting().lastShotsFiredTime;
+}
 
-void ScenarioState::Reset() { Lasting().flags = {}; }
+void ScenarioState::Reset() {
+    Lasting().flags = {};
+}
 
 void ScenarioState::OnCreated() {
     Services::Register(this);
@@ -125,14 +145,16 @@ Routine ScenarioState::RunMatch() {
     if (IsMultiplayer()) {
         co_await Until([] { return AreTeamsSpawned(); });
         co_await NextFrame();
-        NetworkManager::Instance().AddHandler<DevicePlayerKilledNetworkMessage>(this, &ScenarioState::HandleOpponentKilled);
+        NetworkManager::Instance().AddHandler<DevicePlayerKilledNetworkMessage>(
+            this, &ScenarioState::HandleOpponentKilled);
     }
 }
 
 void ScenarioState::HandleDevicePlayerKilled() {
     Lasting().flags.isDevicePlayerAlive = false;
     if (!IsMultiplayer()) return;
-    NetworkManager::Instance().SendMessage(NetworkMessageRegistry::GetNetworkMessage<DevicePlayerKilledNetworkMessage>());
+    NetworkManager::Instance().SendMessage(
+        NetworkMessageRegistry::GetNetworkMessage<DevicePlayerKilledNetworkMessage>());
 }
 
 void ScenarioState::HandleOpponentKilled(const DevicePlayerKilledNetworkMessage&) {
@@ -142,7 +164,8 @@ void ScenarioState::HandleOpponentKilled(const DevicePlayerKilledNetworkMessage&
 void ScenarioState::RecordCasualty(const Unit& unit) {
     const Unit* const player = Unit::DevicePlayerUnit();
     if (!player) return;
-    CasualtyBook& book = unit.ForceIndex() == player->ForceIndex() ? _friendlyCasualties : _enemyCasualties;
+    CasualtyBook& book =
+        unit.ForceIndex() == player->ForceIndex() ? _friendlyCasualties : _enemyCasualties;
     ++book[unit.Classification()];
 }
 

@@ -2,19 +2,19 @@
 
 #include "engine/device/Input.h"
 #include "engine/device/Platform.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "engine/scene/reflection/TypeBuilder.h"
-#include "engine/physics/Physics.h"
 #include "game/battle/ai/BehaviorTreeScheduler.h"
 #include "game/battle/units/Raycaster.h"
 #include "game/battle/units/UnitManifest.h"
 #include "game/net/sync/NetworkEntityReceiver.h"
-#include "game/shell/audio/AudioUtils.h"
-#include "game/shell/LayerManager.h"
 #include "game/online/AnalyticsReporter.h"
+#include "game/shell/LayerManager.h"
 #include "game/shell/Messages.h"
 #include "game/shell/SceneLoader.h"
 #include "game/shell/TipsManager.h"
+#include "game/shell/audio/AudioUtils.h"
 
 namespace Zelkova {
 

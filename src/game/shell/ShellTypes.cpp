@@ -1,11 +1,11 @@
 #include "engine/scene/reflection/TypeRegistry.h"
-#include "game/shell/audio/AudioUtils.h"
-#include "game/shell/behaviours/BakedMeshAnimator.h"
-#include "game/shell/behaviours/DestroyWhenDead.h"
 #include "game/GameTypes.h"
 #include "game/shell/SceneLoader.h"
 #include "game/shell/SceneRoots.h"
 #include "game/shell/TipsManager.h"
+#include "game/shell/audio/AudioUtils.h"
+#include "game/shell/behaviours/BakedMeshAnimator.h"
+#include "game/shell/behaviours/DestroyWhenDead.h"
 
 namespace Zelkova {
 

@@ -23,7 +23,8 @@ protected:
     Gunnery() { LoadBattlefield(); }
 
     static Projectile& Launch(const std::string& shell, Vec3 from, Vec3 to) {
-        auto& pool = ObjectInstancePool::GetPool(Assets::Load<Template>("templates/shells/" + shell + ".json"));
+        auto& pool = ObjectInstancePool::GetPool(
+            Assets::Load<Template>("templates/shells/" + shell + ".json"));
         auto& projectile = *pool.Get().Find<Projectile>();
         projectile.Object().SetPose(from, LookRotation(to - from));
         projectile.SetIsDebug(true);
@@ -32,18 +33,24 @@ protected:
     }
 
     static void Pick(Unit& enemy) {
-        Messages::Raise(SelectedMessage{enemy.Object().Position(), &enemy.Object(), OverObjectDisposition::Enemy});
+        Messages::Raise(SelectedMessage{enemy.Object().Position(), &enemy.Object(),
+                                        OverObjectDisposition::Enemy});
     }
 };
 
 TEST_F(Gunnery, ThicknessFollowsFaceAndAngle) {
-    const Armor& armor = *Spawn(R"({"rotation": [0, 90, 0], "Armor": {"_effectiveThicknessFront": 80,
-        "_effectiveThicknessSides": 40, "_effectiveThicknessRear": 30, "_effectiveThicknessTop": 10}})").Find<Armor>();
+    const Armor& armor =
+        *Spawn(R"({"rotation": [0, 90, 0], "Armor": {"_effectiveThicknessFront": 80,
+        "_effectiveThicknessSides": 40, "_effectiveThicknessRear": 30, "_effectiveThicknessTop": 10}})")
+             .Find<Armor>();
     EXPECT_NEAR(armor.ComputeEffectiveThickness(Axis::Right, -Axis::Right), 80, 0.01);
     EXPECT_NEAR(armor.ComputeEffectiveThickness(-Axis::Right, Axis::Right), 30, 0.01);
     EXPECT_NEAR(armor.ComputeEffectiveThickness(Axis::Up, -Axis::Up), 10, 0.01);
-    EXPECT_NEAR(armor.ComputeEffectiveThickness(Axis::Forward, FromEuler(0, 60, 0) * -Axis::Forward), 80, 0.01);
-    EXPECT_EQ(armor.ComputeEffectiveThickness(Axis::Up, FromEuler(-1, 0, 0) * Axis::Forward), Infinity);
+    EXPECT_NEAR(
+        armor.ComputeEffectiveThickness(Axis::Forward, FromEuler(0, 60, 0) * -Axis::Forward), 80,
+        0.01);
+    EXPECT_EQ(armor.ComputeEffectiveThickness(Axis::Up, FromEuler(-1, 0, 0) * Axis::Forward),
+              Infinity);
 }
 
 TEST_F(Gunnery, ShermanMustFlankTheHeavyTanks) {
@@ -53,10 +60,10 @@ TEST_F(Gunnery, ShermanMustFlankTheHeavyTanks) {
         float targetYaw;
         float range;
         bool penetrates;
-    } cases[] = {{"Ap75", "Tiger", 180, 50, false}, {"Ap75", "Tiger", 90, 300, true},
-                 {"Ap75", "Panther", 180, 50, false}, {"Ap75", "Panther", 90, 450, true},
+    } cases[] = {{"Ap75", "Tiger", 180, 50, false},    {"Ap75", "Tiger", 90, 300, true},
+                 {"Ap75", "Panther", 180, 50, false},  {"Ap75", "Panther", 90, 450, true},
                  {"Ap75", "PanzerIV", 180, 300, true}, {"Ap76", "Tiger", 180, 100, true},
-                 {"Ap76", "Tiger", 180, 400, false}, {"Ap88", "Sherman76", 180, 450, true},
+                 {"Ap76", "Tiger", 180, 400, false},   {"Ap88", "Sherman76", 180, 450, true},
                  {"Ap37", "PanzerIV", 180, 50, false}, {"Ap37", "PanzerIV", 90, 200, true}};
     float x = 0;
     for (const auto& shot : cases) {
@@ -91,14 +98,17 @@ TEST_F(Gunnery, BlastSparesThoseBehindAWallAndCratersTheGroundNearThePlayer) {
 }
 
 TEST_F(Gunnery, PlayersPickIsCalledOutLoadedForAndFiredAtThroughFriends) {
-    Unit& player = Place("ridden/Sherman75", {0, 0}, 0, R"("children": {"Turret/Gun": {"Gun": {"_spread": 0}}, "Turret/Gun/CoaxMuzzle/MachineGun": null})");
+    Unit& player = Place(
+        "ridden/Sherman75", {0, 0}, 0,
+        R"("children": {"Turret/Gun": {"Gun": {"_spread": 0}}, "Turret/Gun/CoaxMuzzle/MachineGun": null})");
     Unit& shield = PlaceDummy("Sherman75", {50, 0});
     Unit& enemy = PlaceDummy("WehrmachtRifle", {100, 0});
     Play(1);
 
     Pick(enemy);
     Step();
-    EXPECT_EQ(player.FindBelow<Gunner>()->EngagedTarget(), nullptr) << "the order is still being spoken";
+    EXPECT_EQ(player.FindBelow<Gunner>()->EngagedTarget(), nullptr)
+        << "the order is still being spoken";
     ASSERT_TRUE(PlayUntil([&] { return enemy.IsKnockedOut(); }, 15));
     EXPECT_NEAR(player.FindBelow<Turret>()->TurretAngle(), 90, 1);
     EXPECT_FALSE(shield.FindBelow<Gun>()->IsShaken());
@@ -133,8 +143,17 @@ TEST_F(Gunnery, GunnerRefusesWhatIsOutOfRangeAndLosesWhatIsHidden) {
 
 TEST_F(Gunnery, ClockDirections) {
     const Commander& commander = *Spawn(R"({"Commander": {}})").Find<Commander>();
-    for (const auto& [bearing, index] : {std::pair{0.0f, 0}, {30, 0}, {46, 1}, {90, 2}, {170, 5}, {-170, 6}, {-90, 9}, {-30, 11}, {-5, 11}}) {
-        EXPECT_EQ(commander.ComputeClockDirection(FromEuler(0, bearing, 0) * Axis::Forward), index) << bearing;
+    for (const auto& [bearing, index] : {std::pair{0.0f, 0},
+                                         {30, 0},
+                                         {46, 1},
+                                         {90, 2},
+                                         {170, 5},
+                                         {-170, 6},
+                                         {-90, 9},
+                                         {-30, 11},
+                                         {-5, 11}}) {
+        EXPECT_EQ(commander.ComputeClockDirection(FromEuler(0, bearing, 0) * Axis::Forward), index)
+            << bearing;
     }
 }
 

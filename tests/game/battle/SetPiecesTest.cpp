@@ -17,7 +17,8 @@ class SetPieces : public support::BattleTest {};
 TEST_F(SetPieces, SortieDrawsFireClimbsAwayAndReturns) {
     LoadBattlefield();
     Place("ridden/Sherman75", {0, -300});
-    Spawn(R"({"extends": "templates/support/AirSupport.json", "position": [0, 80, 0], "AirSupport": {"_numberOfRuns": 2}})");
+    Spawn(
+        R"({"extends": "templates/support/AirSupport.json", "position": [0, 80, 0], "AirSupport": {"_numberOfRuns": 2}})");
     Spawn(R"({"extends": "templates/support/AntiAirGun.json", "position": [30, 0, 0]})");
     const auto isStrafing = [&] { return !Manifest().Airplanes().empty(); };
 
@@ -41,12 +42,14 @@ TEST_F(SetPieces, SortieDrawsFireClimbsAwayAndReturns) {
 TEST_F(SetPieces, BarrageFallsWithinItsVolumeAndNowhereWithoutOne) {
     LoadBattlefield();
     Place("ridden/Sherman75", {0, 0});
-    Spawn(R"({"extends": "templates/support/Barrage.json", "BoxCollider": null, "with": {"delay": 0, "rounds": 1}})");
+    Spawn(
+        R"({"extends": "templates/support/Barrage.json", "BoxCollider": null, "with": {"delay": 0, "rounds": 1}})");
     Play(5);
     EXPECT_EQ(log.Count("Fire mission has no box collider or sphere collider!"), 1);
     EXPECT_FALSE(ScenarioState::ShotsFired());
 
-    Spawn(R"({"extends": "templates/support/Barrage.json", "position": [100, 0, 0], "with": {"area": [20, 1, 20], "delay": 0, "rounds": 2.5}})");
+    Spawn(
+        R"({"extends": "templates/support/Barrage.json", "position": [100, 0, 0], "with": {"area": [20, 1, 20], "delay": 0, "rounds": 2.5}})");
     Play(20);
     EXPECT_EQ(Terrain::Active()->Splat().Changes().size(), 3u);
     for (const Projectile* const shell : FindAllInScenes<Projectile>(Inactive::Include)) {
@@ -57,7 +60,8 @@ TEST_F(SetPieces, BarrageFallsWithinItsVolumeAndNowhereWithoutOne) {
 TEST_F(SetPieces, BoatGroundsAndLetsItsPassengersGo) {
     LoadBattlefield("ProvingGround");
     Spawn(R"({"position": [0, 17.5, 0], "ScenarioState": {"_waterPlane": "."}})");
-    SceneObject& boat = Spawn(R"({"extends": "templates/support/LandingBoat.json", "position": [90, 17.15, 5], "rotation": [0, -90, 0]})");
+    SceneObject& boat = Spawn(
+        R"({"extends": "templates/support/LandingBoat.json", "position": [90, 17.15, 5], "rotation": [0, -90, 0]})");
     Unit& passenger = PlaceDummy("USRifle", {89, 5});
     Unit& lost = PlaceDummy("USRifle", {91, 5});
     boat.Find<Embarkable>()->Embark(passenger);

@@ -18,7 +18,9 @@ protected:
         unit.SetCurrentOrder(Order::MoveTo);
         unit.SetCurrentOrderTargetPos(destination);
     }
-    static float DistanceTo(const Unit& unit, Vec3 point) { return Length(Flat(unit.Object().Position() - point)); }
+    static float DistanceTo(const Unit& unit, Vec3 point) {
+        return Length(Flat(unit.Object().Position() - point));
+    }
 };
 
 TEST_F(Tactics, EveryMoverFindsItsWayAroundAWallAndStops) {
@@ -27,7 +29,8 @@ TEST_F(Tactics, EveryMoverFindsItsWayAroundAWallAndStops) {
     for (const char* type : {"Sherman75", "M8Greyhound", "Tiger", "Panther", "USRifle"}) {
         x += 120;
         PlaceWall({x, 40}, 40, 4);
-        trips.emplace_back(&Place(type, {x, 0}, 80, R"("Unit": {"_forceIndex": 0})"), Vec3(x, 0, 80));
+        trips.emplace_back(&Place(type, {x, 0}, 80, R"("Unit": {"_forceIndex": 0})"),
+                           Vec3(x, 0, 80));
         Send(*trips.back().first, trips.back().second);
     }
     Play(60);
@@ -45,14 +48,16 @@ TEST_F(Tactics, FollowersTakeTheirPlaces) {
     } cases[] = {{Order::FormationColumn, {0, 0, 20}, {0, 0, 40}},
                  {Order::FormationLine, {-20, 0, 2}, {30, 0, 2}},
                  {Order::FormationVee, {-20, 0, 20}, {30, 0, 30}}};
-    UnitGroup& squad = PlaceSquad({"Sherman75", "Sherman75", "Sherman75"}, {0, 0}, 0, Order::HoldPosition);
+    UnitGroup& squad =
+        PlaceSquad({"Sherman75", "Sherman75", "Sherman75"}, {0, 0}, 0, Order::HoldPosition);
     for (const auto& [formation, first, second] : cases) {
         Step(2);
         squad.SetFormation(formation);
         Play(45);
         for (const Unit* const tank : squad.Members()) {
             if (tank == squad.Leader()) continue;
-            EXPECT_LT(DistanceTo(*tank, tank->FormationOrdinal() == 0 ? first : second), 5) << EnumName(formation);
+            EXPECT_LT(DistanceTo(*tank, tank->FormationOrdinal() == 0 ? first : second), 5)
+                << EnumName(formation);
             EXPECT_GT(std::abs(tank->Object().Forward().z), 0.99f) << EnumName(formation);
         }
     }
@@ -73,7 +78,8 @@ TEST_F(Tactics, AmbushHoldsUntilAnUnseenVehicleComesClose) {
 TEST_F(Tactics, AmbushTriggerAnswersOnlyToThePlayer) {
     PlaceWall({0, 20}, 300, 8);
     UnitGroup& squad = PlaceSquad({"PanzerIV", "PanzerIV"}, {0, 0}, 0, Order::Ambush);
-    Spawn(R"({"position": [0, 0, 200], "BoxCollider": {"_isTrigger": true, "_size": [60, 10, 20]}, "AmbushTrigger": {}})");
+    Spawn(
+        R"({"position": [0, 0, 200], "BoxCollider": {"_isTrigger": true, "_size": [60, 10, 20]}, "AmbushTrigger": {}})");
     PlaceDummy("Sherman75", {10, 200});
     Play(1);
     EXPECT_EQ(squad.CurrentOrder(), Order::Ambush);
@@ -87,7 +93,8 @@ TEST_F(Tactics, AmbushTriggerAnswersOnlyToThePlayer) {
 TEST_F(Tactics, SoldierRunsToATanksFlankAndFiresHisLauncher) {
     const Unit& tank = PlaceDummy("Tiger", {10, 0});
     const Unit& soldier = Place("USRifle", {14, 60}, 180);
-    ASSERT_TRUE(PlayUntil([&] { return tank.IsKnockedOut() || tank.FindBelow<Gun>()->IsShaken(); }, 70));
+    ASSERT_TRUE(
+        PlayUntil([&] { return tank.IsKnockedOut() || tank.FindBelow<Gun>()->IsShaken(); }, 70));
     EXPECT_TRUE(soldier.Find<Soldier>()->IsEquippedForCloseAssault());
     EXPECT_LT(Normalized(soldier.Object().Position() - tank.Object().Position()).z, 0.3f);
 }
@@ -95,9 +102,11 @@ TEST_F(Tactics, SoldierRunsToATanksFlankAndFiresHisLauncher) {
 TEST_F(Tactics, SoldierHidesFromADistantTank) {
     const Unit& tank = PlaceDummy("Tiger", {0, 300});
     PlaceWall({25, 10}, 30, 4);
-    const Unit& soldier = Place("USRifle", {0, 0}, 0, R"("Unit": {"_currentOrder": "HoldPosition"})");
+    const Unit& soldier =
+        Place("USRifle", {0, 0}, 0, R"("Unit": {"_currentOrder": "HoldPosition"})");
     Play(25);
-    EXPECT_FALSE(Services::Find<Raycaster>()->IsInSight(tank.AimHigh().Position(), soldier.AimHigh().Position()));
+    EXPECT_FALSE(Services::Find<Raycaster>()->IsInSight(tank.AimHigh().Position(),
+                                                        soldier.AimHigh().Position()));
 }
 
 class Skirmish : public support::BattleTest, public testing::WithParamInterface<int> {};
@@ -110,12 +119,15 @@ TEST_P(Skirmish, IsFoughtToAnEndWithoutMishap) {
     const std::vector<std::string_view> grenadiers(5, "WehrmachtRifle");
     PlaceSquad({"Sherman76", "Sherman75", "Sherman75", "M8Greyhound"}, {0, -170}, 0, Order::Hunt);
     PlaceSquad(riflemen, {-20, -150}, 0, Order::SecureObjective);
-    PlaceSquad({"PanzerIV", "PanzerIV", GetParam() % 2 ? "Tiger" : "Panther"}, {-10, 170}, 180, Order::Hunt);
+    PlaceSquad({"PanzerIV", "PanzerIV", GetParam() % 2 ? "Tiger" : "Panther"}, {-10, 170}, 180,
+               Order::Hunt);
     PlaceSquad(grenadiers, {10, 140}, 180, Order::SecureObjective);
     const std::vector<Vehicle*> vehicles = FindAllInScenes<Vehicle>();
     Step();
 
-    const auto isOver = [&] { return Manifest().GetNumUnits(0) == 0 || Manifest().GetNumUnits(1) == 0; };
+    const auto isOver = [&] {
+        return Manifest().GetNumUnits(0) == 0 || Manifest().GetNumUnits(1) == 0;
+    };
     while (!isOver() && Time::Now() < 900) {
         Play(1);
         for (const Vehicle* const vehicle : vehicles) {

@@ -40,7 +40,8 @@ TEST_F(Units, EveryTypeHasSoundTemplates) {
 
         const std::multiset<int> ids = partIds(*record->UnitTemplate());
         EXPECT_EQ(std::set(ids.begin(), ids.end()).size(), ids.size());
-        if (const TemplatePtr& ridden = record->DevicePlayerUnitTemplate()) EXPECT_EQ(partIds(*ridden), ids);
+        if (const TemplatePtr& ridden = record->DevicePlayerUnitTemplate())
+            EXPECT_EQ(partIds(*ridden), ids);
     }
 }
 
@@ -66,7 +67,8 @@ TEST_F(Units, SearchesWeighVehiclesAndRespectCover) {
 }
 
 TEST_F(Units, SquadPassesOnItsLeadAndFormsLineAtTheFirstShot) {
-    UnitGroup& squad = PlaceSquad({"Sherman75", "Sherman75", "Sherman75"}, {0, 0}, 0, Order::MoveTo);
+    UnitGroup& squad =
+        PlaceSquad({"Sherman75", "Sherman75", "Sherman75"}, {0, 0}, 0, Order::MoveTo);
     squad.SetGroupOrderTargetPos(&Spawn(R"({"position": [5, 0, 200]})"));
     Step(2);
     const std::vector<Unit*> tanks = squad.Members();

@@ -21,22 +21,23 @@ constexpr float PoseTolerance = 1e-3f;
 /// 1 for each axis that is free, where `x` is the flag that freezes the first of the three.
 btVector3 FreeAxes(Freeze constraints, Freeze x) {
     const auto isFree = [&](int axis) {
-        return static_cast<unsigned>(constraints) & (static_cast<unsigned>(x) << axis) ? 0.0f : 1.0f;
+        return static_cast<unsigned>(constraints) & (static_cast<unsigned>(x) << axis) ? 0.0f
+                                                                                       : 1.0f;
     };
     return {isFree(0), isFree(1), isFree(2)};
 }
 
 bool AreAlike(const btTransform& a, const btTransform& b) {
     const btMatrix3x3 turn = a.getBasis() - b.getBasis();
-    return std::max({a.getOrigin().distance2(b.getOrigin()), turn[0].length2(), turn[1].length2()}) <
-           Square(PoseTolerance);
+    return std::max({a.getOrigin().distance2(b.getOrigin()), turn[0].length2(),
+                     turn[1].length2()}) < Square(PoseTolerance);
 }
 
 } // namespace
 
 BodyProxy::BodyProxy(Simulation& simulation, Rigidbody& owner)
-    : _simulation(simulation), _owner(owner), _body(1.0f, nullptr, &_shape),
-      _shown{owner.Object().Position(), owner.Object().Rotation()} {
+    : _simulation(simulation), _owner(owner),
+      _body(1.0f, nullptr, &_shape), _shown{owner.Object().Position(), owner.Object().Rotation()} {
     _body.setUserPointer(&owner.Object());
     _body.setActivationState(DISABLE_DEACTIVATION);
     MoveOriginTo(_beforeStep = _shown);
@@ -59,7 +60,8 @@ void BodyProxy::ApplySettings() {
         const Pose pose = OriginPose();
         _centerOfMass = _owner.CenterOfMass();
         MoveOriginTo(pose);
-        for (const ColliderProxy* const part : _parts) MovePart(*part);
+        for (const ColliderProxy* const part : _parts)
+            MovePart(*part);
     }
 
     const Vec3 size = _parts.empty() ? Vec3(1.0f) : ShapeBounds().Size();
@@ -112,7 +114,8 @@ void BodyProxy::PrepareStep(float seconds) {
 
     _wheels.FindContacts(_simulation.Colliders(), seconds);
     _body.applyCentralImpulse(ToBullet(Physics::Gravity * (_owner.Mass() * seconds)));
-    _body.applyTorqueImpulse(ToBullet(_beforeStep.rotation * std::exchange(_localTorque, {}) * seconds));
+    _body.applyTorqueImpulse(
+        ToBullet(_beforeStep.rotation * std::exchange(_localTorque, {}) * seconds));
     _wheels.ApplyForces(seconds);
 }
 
@@ -135,7 +138,8 @@ BodyProxy::Pose BodyProxy::OriginPose() const {
 }
 
 void BodyProxy::MoveOriginTo(Pose pose) {
-    _body.setCenterOfMassTransform(ToBullet(pose.position + pose.rotation * _centerOfMass, pose.rotation));
+    _body.setCenterOfMassTransform(
+        ToBullet(pose.position + pose.rotation * _centerOfMass, pose.rotation));
 }
 
 void BodyProxy::FollowObject() {

@@ -21,7 +21,8 @@ ColliderProxy::ColliderProxy(ColliderSet& set, Collider& collider)
 ColliderProxy::~ColliderProxy() {
     Withdraw();
     if (_leaf) _set.Tree().remove(_leaf);
-    for (ColliderProxy* const other : overlaps) std::erase(other->overlaps, this);
+    for (ColliderProxy* const other : overlaps)
+        std::erase(other->overlaps, this);
     _set.Remove(*this);
 }
 

@@ -15,7 +15,9 @@ public:
     explicit ProxyVisitor(Visit visit) : _visit(visit) {}
 
     using ICollide::Process;
-    void Process(const btDbvtNode* leaf) override { _visit(*static_cast<ColliderProxy*>(leaf->data)); }
+    void Process(const btDbvtNode* leaf) override {
+        _visit(*static_cast<ColliderProxy*>(leaf->data));
+    }
 
 private:
     Visit _visit;
@@ -42,14 +44,16 @@ ColliderSet::ColliderSet(btCollisionWorld& world) : _world(world) {
     _collidingLayers.fill(AllLayers);
 }
 
-std::optional<RaycastHit> ColliderSet::Raycast(const Ray& ray, float maxDistance, QueryFilter filter) {
+std::optional<RaycastHit> ColliderSet::Raycast(const Ray& ray, float maxDistance,
+                                               QueryFilter filter) {
     RebuildStale();
     std::optional<RaycastHit> nearest;
     ProxyVisitor visitor([&](ColliderProxy& proxy) {
         if (!Passes(proxy, filter)) return;
         const auto hit = CastRay(*proxy.Shape(), proxy.Placed().getWorldTransform(), ray,
                                  nearest ? nearest->distance : maxDistance);
-        if (hit) nearest = {ray.At(hit->distance), hit->normal, hit->distance, &proxy.GetCollider()};
+        if (hit)
+            nearest = {ray.At(hit->distance), hit->normal, hit->distance, &proxy.GetCollider()};
     });
     btDbvt::rayTest(_tree.m_root, ToBullet(ray.origin), ToBullet(ray.At(maxDistance)), visitor);
     return nearest;
@@ -125,7 +129,8 @@ void ColliderSet::SetCollidingLayers(int layer, LayerMask others) {
         if (others & MaskOf(other)) _collidingLayers[other] |= MaskOf(layer);
     }
     _collidingLayers.at(layer) = others;
-    for (ColliderProxy* const proxy : _proxies) proxy->Invalidate();
+    for (ColliderProxy* const proxy : _proxies)
+        proxy->Invalidate();
 }
 
 void ColliderSet::RebuildStale() {
@@ -140,7 +145,8 @@ void ColliderSet::RebuildStale() {
 
 void ColliderSet::FollowObjects() {
     RebuildStale();
-    for (ColliderProxy* const proxy : _proxies) proxy->FollowObject();
+    for (ColliderProxy* const proxy : _proxies)
+        proxy->FollowObject();
     RebuildStale();
     _tree.optimizeIncremental(1);
 }
@@ -151,7 +157,8 @@ unsigned ColliderSet::Add(ColliderProxy& proxy) {
 }
 
 void ColliderSet::Remove(ColliderProxy& proxy) {
-    for (auto* const list : {&_proxies, &_landscape, &_stale}) std::erase(*list, &proxy);
+    for (auto* const list : {&_proxies, &_landscape, &_stale})
+        std::erase(*list, &proxy);
 }
 
 } // namespace engine

@@ -43,7 +43,8 @@ void Encounters::UpdateOverlaps(ColliderProxy& proxy, ColliderSet& colliders) {
         colliders.Gather(proxy.Volume(), _touching);
     }
     std::erase_if(_touching, [&](ColliderProxy* other) {
-        return !CanOverlap(proxy, *other, colliders) || !colliders.Touch(proxy.Placed(), other->Placed());
+        return !CanOverlap(proxy, *other, colliders) ||
+               !colliders.Touch(proxy.Placed(), other->Placed());
     });
     std::ranges::sort(_touching, {}, &ColliderProxy::Id);
 
@@ -68,7 +69,8 @@ void Encounters::FindContacts(btDispatcher& dispatcher) {
         auto* const a = static_cast<SceneObject*>(manifold.getBody0()->getUserPointer());
         auto* const b = static_cast<SceneObject*>(manifold.getBody1()->getUserPointer());
         const auto isThisPair = [=](const Contact& known) {
-            return (known.first == a && known.second == b) || (known.first == b && known.second == a);
+            return (known.first == a && known.second == b) ||
+                   (known.first == b && known.second == a);
         };
         if (std::ranges::any_of(_contacts, isThisPair)) continue;
         _contacts.emplace_back(a, b);
@@ -78,7 +80,8 @@ void Encounters::FindContacts(btDispatcher& dispatcher) {
 
 void Encounters::Announce() {
     for (const auto& [a, b, hasBegun] : std::exchange(_overlapNews, {})) {
-        const auto hook = hasBegun ? &OverlapListener::OnOverlapBegin : &OverlapListener::OnOverlapEnd;
+        const auto hook =
+            hasBegun ? &OverlapListener::OnOverlapBegin : &OverlapListener::OnOverlapEnd;
         if (a) Tell(a->Object(), hook, b);
         if (b) Tell(b->Object(), hook, a);
     }

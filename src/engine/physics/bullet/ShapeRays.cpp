@@ -83,7 +83,8 @@ Hit CastAtCapsule(const btCapsuleShape& capsule, const Ray& ray) {
 class NearestTriangle : public btTriangleRaycastCallback {
 public:
     NearestTriangle(const Ray& ray, float from, float to)
-        : btTriangleRaycastCallback(ToBullet(ray.At(from)), ToBullet(ray.At(to)), kF_FilterBackfaces),
+        : btTriangleRaycastCallback(ToBullet(ray.At(from)), ToBullet(ray.At(to)),
+                                    kF_FilterBackfaces),
           _from(from), _to(to) {}
 
     btScalar reportHit(const btVector3& normal, btScalar fraction, int, int) override {
@@ -101,7 +102,8 @@ private:
 Hit CastAtMesh(const btBvhTriangleMeshShape& mesh, const Ray& ray, float maxDistance) {
     NearestTriangle nearest(ray, 0.0f, maxDistance);
     // The search changes nothing; it merely lacks its `const`.
-    const_cast<btBvhTriangleMeshShape&>(mesh).performRaycast(&nearest, nearest.m_from, nearest.m_to);
+    const_cast<btBvhTriangleMeshShape&>(mesh).performRaycast(&nearest, nearest.m_from,
+                                                             nearest.m_to);
     return nearest.hit;
 }
 
@@ -126,8 +128,9 @@ Hit CastAtCompound(const btCompoundShape& compound, const Ray& ray, float maxDis
 
         using ICollide::Process;
         void Process(const btDbvtNode* leaf) override {
-            hit = Nearer(hit, CastRay(*compound.getChildShape(leaf->dataAsInt),
-                                      compound.getChildTransform(leaf->dataAsInt), ray, maxDistance));
+            hit =
+                Nearer(hit, CastRay(*compound.getChildShape(leaf->dataAsInt),
+                                    compound.getChildTransform(leaf->dataAsInt), ray, maxDistance));
         }
 
         const btCompoundShape& compound;

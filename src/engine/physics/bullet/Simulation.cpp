@@ -12,7 +12,8 @@ bool IsOutOfReach(const btCollisionObject& body, const btCollisionObject& other)
            BodyProxy::IsClearOfGround(body);
 }
 
-void CollidePair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+void CollidePair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                 const btDispatcherInfo& info) {
     const btCollisionObject& a = ObjectOf(pair.m_pProxy0);
     const btCollisionObject& b = ObjectOf(pair.m_pProxy1);
     if (!IsOutOfReach(a, b) && !IsOutOfReach(b, a)) {
@@ -26,7 +27,8 @@ void CollidePair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, cons
 
 } // namespace
 
-bool Simulation::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+bool Simulation::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a,
+                                                     btBroadphaseProxy* b) const {
     return (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
            !(ObjectOf(a).isStaticObject() && ObjectOf(b).isStaticObject());
 }
@@ -41,14 +43,16 @@ Simulation::Simulation() {
 
 void Simulation::Step(float seconds) {
     _colliders.RebuildStale();
-    for (BodyProxy* const body : _bodies) body->PrepareStep(seconds);
+    for (BodyProxy* const body : _bodies)
+        body->PrepareStep(seconds);
     constexpr int NoSubSteps = 0;
     if (!_bodies.empty()) _world.stepSimulation(seconds, NoSubSteps);
     _encounters.FindContacts(_dispatcher);
 }
 
 void Simulation::Publish(float stepFraction) {
-    for (BodyProxy* const body : _bodies) body->ShowPose(stepFraction);
+    for (BodyProxy* const body : _bodies)
+        body->ShowPose(stepFraction);
     _colliders.FollowObjects();
     _encounters.FindOverlaps(_colliders);
     _encounters.Announce();

@@ -40,7 +40,8 @@ void WheelSolver::ApplyForces(float seconds) {
         const WheelCollider& wheel = *contact.wheel;
         Push(_body, (contact.normal * contact.load + contact.forward * contact.drive) * seconds,
              contact.arm);
-        const float brake = std::min(wheel._brakeTorque / wheel._radius, wheel._forwardGrip * contact.load);
+        const float brake =
+            std::min(wheel._brakeTorque / wheel._radius, wheel._forwardGrip * contact.load);
         AddGrip(contact.forward, contact.arm, brake * seconds);
         AddGrip(contact.normal.cross(contact.forward), contact.arm,
                 wheel._sideGrip * contact.load * seconds);
@@ -94,7 +95,8 @@ std::optional<WheelSolver::Contact> WheelSolver::Probe(const Mount& mount,
     if (!ground) return std::nullopt;
 
     const float steer = wheel._steerAngle * DegToRad;
-    const Vec3 heading = FromBullet(pose.getBasis() * btVector3(std::sin(steer), 0, std::cos(steer)));
+    const Vec3 heading =
+        FromBullet(pose.getBasis() * btVector3(std::sin(steer), 0, std::cos(steer)));
     Contact contact{.wheel = &wheel,
                     .arm = ToBullet(ray.At(ground->distance)) - pose.getOrigin(),
                     .normal = ToBullet(ground->normal),
@@ -134,7 +136,8 @@ void WheelSolver::SolveGrips() {
     for (int iteration = 0; iteration < GripIterations; ++iteration) {
         for (Grip& grip : _grips) {
             const float slip = velocity.dot(grip.direction) + spin.dot(grip.lever);
-            const float total = std::clamp(grip.applied - slip * grip.effectiveMass, -grip.limit, grip.limit);
+            const float total =
+                std::clamp(grip.applied - slip * grip.effectiveMass, -grip.limit, grip.limit);
             const float impulse = total - std::exchange(grip.applied, total);
             velocity += grip.direction * inverseMass * impulse;
             spin += grip.spin * impulse;

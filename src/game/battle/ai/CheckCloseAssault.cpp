@@ -55,7 +55,8 @@ bool CheckCloseAssault::Approach(const Unit& target) {
         return false;
     }
 
-    const Vec3 pos = MakeCloseAssaultPosReachable(target, FindCloseAssaultPos(target) + _closeAssaultOffset);
+    const Vec3 pos =
+        MakeCloseAssaultPosReachable(target, FindCloseAssaultPos(target) + _closeAssaultOffset);
     Board().TargetPosition = pos;
     if (SqrLength(Flat(pos - Self().AimCenter().Position())) <= ArrivedSqrDistance) return false;
 
@@ -70,7 +71,8 @@ void CheckCloseAssault::Equip(bool isEquipped) const {
 
 bool CheckCloseAssault::IsInFiringPosition(const Unit& target) const {
     const Vec3 offset = Flat(Self().AimCenter().Position() - target.AimCenter().Position());
-    return Length(offset) <= FiringDistance && target.Object().DirectionToLocal(Normalized(offset)).z < FrontalArc;
+    return Length(offset) <= FiringDistance &&
+           target.Object().DirectionToLocal(Normalized(offset)).z < FrontalArc;
 }
 
 Vec3 CheckCloseAssault::FindCloseAssaultPos(const Unit& target) const {
@@ -91,9 +93,12 @@ Vec3 CheckCloseAssault::FindCloseAssaultPos(const Unit& target) const {
 Vec3 CheckCloseAssault::MakeCloseAssaultPosReachable(const Unit& target, Vec3 pos) const {
     const Vec3 own = Object().Position();
     // The second walk is long enough to overshoot the unit.
-    if (WalkToMesh(pos, target.AimCenter().Position(), 1.0f / MeshStep) || WalkToMesh(pos, own, 0.5f)) return pos;
+    if (WalkToMesh(pos, target.AimCenter().Position(), 1.0f / MeshStep) ||
+        WalkToMesh(pos, own, 0.5f))
+        return pos;
 
-    if (Self().IsDebug()) Log::Info("Can't find better close assault position - settling for where we are");
+    if (Self().IsDebug())
+        Log::Info("Can't find better close assault position - settling for where we are");
     return own;
 }
 

@@ -40,7 +40,8 @@ std::optional<Vec3> CheckEvade::FindSafePosition(float radius) const {
     for (int attempt = 0; attempt < SearchTries; ++attempt) {
         const float distance = Random().Range(0.25f * radius, radius);
         const Vec3 direction = AngleAxis(Random().Range(0.0f, 360.0f), Axis::Up) * Axis::Right;
-        const std::optional<Vec3> ground = NearestPassable(OnGround(Eye() + direction * distance), MeshReach);
+        const std::optional<Vec3> ground =
+            NearestPassable(OnGround(Eye() + direction * distance), MeshReach);
         if (!ground) continue;
         if (const Vec3 spot = *ground + Axis::Up * HidingHeight; IsPositionSafe(spot)) return spot;
     }

@@ -27,8 +27,10 @@ TaskResult ChooseVictoryLocation::OnTaskTick() {
 Vec3 ChooseVictoryLocation::FindVictoryDestination() {
     if (Time::Now() - _previousFoundVictoryLocationTime > SecondsBetweenDecisions) {
         _previousFoundVictoryLocationTime = Time::Now();
-        if (IsZero(_foundVictoryDestination) || Self().IsPositionOccupiedByFriendlies(_foundVictoryDestination)) {
-            _foundVictoryDestination = Self().FindOnoccupiedPosition(_chosenVictoryLocation->Object().Position());
+        if (IsZero(_foundVictoryDestination) ||
+            Self().IsPositionOccupiedByFriendlies(_foundVictoryDestination)) {
+            _foundVictoryDestination =
+                Self().FindOnoccupiedPosition(_chosenVictoryLocation->Object().Position());
         }
     }
     return _foundVictoryDestination;

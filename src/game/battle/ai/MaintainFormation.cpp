@@ -44,9 +44,11 @@ TaskResult MaintainFormation::OnTaskTick() {
 
 Vec3 MaintainFormation::GetDesiredPosition(int ordinal) const {
     const SceneObject& leader = _leader->Object();
-    const float lookAhead = IsVehicleClass(_leader->Classification()) ? VehicleLookAheadSeconds : InfantryLookAheadSeconds;
+    const float lookAhead = IsVehicleClass(_leader->Classification()) ? VehicleLookAheadSeconds
+                                                                      : InfantryLookAheadSeconds;
     const Vec2 offset = SlotOffset(ordinal);
-    return leader.Position() + _leader->Velocity() * lookAhead + leader.DirectionToWorld({offset.x, 0.0f, offset.y});
+    return leader.Position() + _leader->Velocity() * lookAhead +
+           leader.DirectionToWorld({offset.x, 0.0f, offset.y});
 }
 
 std::optional<int> MaintainFormation::FindClosestAvailableOrdinal() const {

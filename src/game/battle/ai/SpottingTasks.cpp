@@ -46,7 +46,8 @@ void CheckSpotEnemy::OnTaskCreated() {
 }
 
 bool CheckSpotEnemy::IsBounding() const {
-    const float phase = Repeat(Time::Now() + _boundingOverwatchTimeOffset, 2.0f * BoundingOverwatchInterleavePeriod);
+    const float phase = Repeat(Time::Now() + _boundingOverwatchTimeOffset,
+                               2.0f * BoundingOverwatchInterleavePeriod);
     return _isSoldier && phase <= BoundingOverwatchInterleavePeriod;
 }
 
@@ -54,10 +55,12 @@ TaskResult CheckSpotEnemy::OnTaskTick() {
     if (Self().CurrentOrder() == Order::SecureObjectiveBullish) return TaskResult::Failure;
 
     const float factor = Self().PrioritizeVehicleTargets() ? DriverVehicleFactor : 1.0f;
-    const auto [enemy, distance] = IsBounding() ? Manifest().GetClosestUnfortifiedInLineOfSight(Enemy(), Eye(), factor)
-                                                : Manifest().GetClosestInLineOfSight(Enemy(), Eye(), false, factor);
+    const auto [enemy, distance] =
+        IsBounding() ? Manifest().GetClosestUnfortifiedInLineOfSight(Enemy(), Eye(), factor)
+                     : Manifest().GetClosestInLineOfSight(Enemy(), Eye(), false, factor);
     if (!enemy || distance > Self().PreferredEngagementRange()) return TaskResult::Failure;
-    if (_isSoldier && enemy->Classification() == TargetClassification::Tank && distance > SoldierTankRange) {
+    if (_isSoldier && enemy->Classification() == TargetClassification::Tank &&
+        distance > SoldierTankRange) {
         return TaskResult::Failure;
     }
 
@@ -97,7 +100,8 @@ TaskResult WaitForAmbush::OnTaskTick() {
 bool WaitForAmbush::IsSprung() const {
     const UnitManifest::Found seen = Manifest().GetClosestInLineOfSight(Enemy(), Eye());
     if (_group && _group->FallbackOrder() == Order::Hunt) return seen.unit != nullptr;
-    return seen.distance <= AmbushSightRange || Manifest().GetClosestVehicle(Enemy(), Eye()).distance < VehicleTriggerDistanceWithoutLos;
+    return seen.distance <= AmbushSightRange ||
+           Manifest().GetClosestVehicle(Enemy(), Eye()).distance < VehicleTriggerDistanceWithoutLos;
 }
 
 } // namespace Zelkova

@@ -16,7 +16,8 @@ void UnitTask::OnTaskCreated() {
 
 std::optional<Vec3> UnitTask::NearestPassable(Vec3 point, float reach) const {
     const bool isVehicle = IsVehicleClass(Self().Classification());
-    return Navigation::NearestPoint(point, reach, isVehicle ? AgentKind::Vehicle : AgentKind::Walker);
+    return Navigation::NearestPoint(point, reach,
+                                    isVehicle ? AgentKind::Vehicle : AgentKind::Walker);
 }
 
 } // namespace Zelkova

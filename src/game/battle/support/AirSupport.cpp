@@ -56,7 +56,8 @@ Routine AirSupport::SendSorties() {
 }
 
 bool AirSupport::AnyPlanesActive() const {
-    return std::ranges::any_of(_planes, [](const Airplane* plane) { return plane && plane->Object().IsActiveSelf(); });
+    return std::ranges::any_of(
+        _planes, [](const Airplane* plane) { return plane && plane->Object().IsActiveSelf(); });
 }
 
 Vec3 AirSupport::PickApproach() const {

@@ -39,7 +39,8 @@ void Airplane::Strafe() {
 }
 
 void Airplane::Advance() {
-    Object().SetPosition(Object().Position() + Object().Forward() * _strafingRunSpeed * Time::Delta());
+    Object().SetPosition(Object().Position() +
+                         Object().Forward() * _strafingRunSpeed * Time::Delta());
 }
 
 Routine Airplane::Fly() {

@@ -22,7 +22,9 @@ void Embarkable::OnFirstFrame() {
 
 void Embarkable::OnLateFrame() {
     for (const Embarkment& embarkment : _embarkments) {
-        if (embarkment.unit) embarkment.unit->Object().SetPosition(Object().Position() + embarkment.embarkedPosition);
+        if (embarkment.unit)
+            embarkment.unit->Object().SetPosition(Object().Position() +
+                                                  embarkment.embarkedPosition);
     }
 }
 
@@ -40,7 +42,8 @@ void Embarkable::Disembark(const Embarkment& embarkment) {
 }
 
 void Embarkable::Disembark(const Unit& unit) {
-    const auto found = std::ranges::find_if(_embarkments, [&](const Embarkment& embarkment) { return embarkment.unit == &unit; });
+    const auto found = std::ranges::find_if(
+        _embarkments, [&](const Embarkment& embarkment) { return embarkment.unit == &unit; });
     if (found == _embarkments.end()) return;
     Disembark(*found);
     _embarkments.erase(found);

@@ -44,7 +44,8 @@ Routine FireMission::Barrage() {
 std::optional<Vec3> FireMission::PickTarget() const {
     if (const auto* const box = Find<BoxCollider>()) {
         const Bounds area = box->WorldBounds();
-        return Vec3{Random().Range(area.min.x, area.max.x), 0.0f, Random().Range(area.min.z, area.max.z)};
+        return Vec3{Random().Range(area.min.x, area.max.x), 0.0f,
+                    Random().Range(area.min.z, area.max.z)};
     }
     if (const auto* const sphere = Find<SphereCollider>()) {
         return sphere->WorldBounds().Center() + Random().InsideUnitSphere() * sphere->Radius();

@@ -31,7 +31,8 @@ void LandingBoat::Describe(TypeBuilder<LandingBoat>& type) {
 }
 
 void LandingBoat::OnFirstFrame() {
-    if (const auto* const state = Services::Find<ScenarioState>()) _waterLevel = state->WaterHeight();
+    if (const auto* const state = Services::Find<ScenarioState>())
+        _waterLevel = state->WaterHeight();
     StartRoutine(Land());
 }
 

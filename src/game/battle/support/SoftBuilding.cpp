@@ -9,7 +9,8 @@ namespace Zelkova {
 using namespace engine;
 
 void SoftBuilding::Describe(TypeBuilder<SoftBuilding>& type) {
-    type.Setting("_intact", &SoftBuilding::_intact).Setting("_collapsed", &SoftBuilding::_collapsed);
+    type.Setting("_intact", &SoftBuilding::_intact)
+        .Setting("_collapsed", &SoftBuilding::_collapsed);
 }
 
 void SoftBuilding::Hydrate(Component& placeholder, SceneObject* intact, SceneObject* collapsed) {

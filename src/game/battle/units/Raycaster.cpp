@@ -12,7 +12,8 @@ void Raycaster::OnCreated() {
     Services::Register(this);
 }
 
-const Raycaster::RaycastResult& Raycaster::Raycast(Vec3 origin, Vec3 dir, float maxDistance, std::uint32_t layerMask) {
+const Raycaster::RaycastResult& Raycaster::Raycast(Vec3 origin, Vec3 dir, float maxDistance,
+                                                   std::uint32_t layerMask) {
     const auto hit = Physics::Raycast(origin, dir, maxDistance, layerMask);
     _result.isHit = hit.has_value();
     if (hit) _result.hitPos = hit->point;

@@ -102,7 +102,8 @@ void Soldier::SnapToGround() {
     if (IsFortified()) return;
     // Moving an object is not free, and most soldiers stand still most of the time.
     const Vec3 position = Object().Position();
-    if (const Vec3 feet = OnGround(position); !Approximately(feet.y, position.y)) Object().SetPosition(feet);
+    if (const Vec3 feet = OnGround(position); !Approximately(feet.y, position.y))
+        Object().SetPosition(feet);
 }
 
 float Soldier::Pace() const {
@@ -160,7 +161,8 @@ void Soldier::MoveTo(Vec3 targetPos) {
     if (IsZero(targetPos - _currentDestination) && _agent->HasPath()) return;
 
     _currentDestination = targetPos;
-    const auto destination = Navigation::NearestPoint(targetPos, MaxDestinationOffset, _agent->Kind());
+    const auto destination =
+        Navigation::NearestPoint(targetPos, MaxDestinationOffset, _agent->Kind());
     if (!destination) {
         Log::Warning("Soldier: destination navmesh point can't be found!");
         return;
@@ -180,7 +182,8 @@ void Soldier::SetIsAiming(bool isAiming) {
     if (std::exchange(_isAiming, isAiming) == isAiming) return;
     if (_animator) _animator->SetBool("IsAiming", isAiming);
     if (!_isOwnedByLocalClient) return;
-    NetworkEntity::Send<IsAimingNetworkMessage>(*this, [&](auto& message) { message.IsAiming = isAiming; });
+    NetworkEntity::Send<IsAimingNetworkMessage>(
+        *this, [&](auto& message) { message.IsAiming = isAiming; });
 }
 
 void Soldier::SetIsEquippedForCloseAssault(bool isEquipped) {
@@ -188,7 +191,8 @@ void Soldier::SetIsEquippedForCloseAssault(bool isEquipped) {
     SetAllActive(_defaultEquippedObjects, !isEquipped);
     SetAllActive(_closeAssaultEquippedObjects, isEquipped);
     if (!_isOwnedByLocalClient) return;
-    NetworkEntity::Send<IsEquippedForCloseAssaultNetworkMessage>(*this, [&](auto& message) { message.IsEquippedForCloseAssault = isEquipped; });
+    NetworkEntity::Send<IsEquippedForCloseAssaultNetworkMessage>(
+        *this, [&](auto& message) { message.IsEquippedForCloseAssault = isEquipped; });
 }
 
 void Soldier::SetIsAlive(bool isAlive) {
@@ -221,7 +225,8 @@ void Soldier::Die() {
     if (_unit) _unit->SetVisiblyKnockedOut();
     StartRoutine(ShowCorpseLater());
     // A gun's crewman has no entity of his own, and must not report the gun as killed.
-    if (!_isHandlingNetworkMessage && Find<NetworkEntity>()) NetworkEntity::Send<KilledNetworkMessage>(*this);
+    if (!_isHandlingNetworkMessage && Find<NetworkEntity>())
+        NetworkEntity::Send<KilledNetworkMessage>(*this);
 }
 
 Routine Soldier::DisableColliderLater() {

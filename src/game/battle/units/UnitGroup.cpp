@@ -23,7 +23,9 @@ bool CanSee(const Unit& watcher, const Unit& watched) {
     using namespace LayerManager;
     const Vec3 from = watcher.AimHigh().Position();
     const Vec3 to = watched.AimHigh().Position();
-    const auto hit = Physics::Raycast(from, to - from, Distance(from, to), LayerTerrainMask | LayerUnitsMask | LayerBuildingsMask, Triggers::Ignore);
+    const auto hit =
+        Physics::Raycast(from, to - from, Distance(from, to),
+                         LayerTerrainMask | LayerUnitsMask | LayerBuildingsMask, Triggers::Ignore);
     return hit && hit->collider->FindAbove<Unit>() == &watched;
 }
 
@@ -83,7 +85,8 @@ float UnitGroup::MaxStragglerDistance() {
     _maxStragglerDistanceComputedTime = Time::Now();
     _maxStragglerDistance = 0.0f;
     for (const Unit* const member : _units) {
-        const NavigationAgent* const agent = member && member != _leader ? member->Agent() : nullptr;
+        const NavigationAgent* const agent =
+            member && member != _leader ? member->Agent() : nullptr;
         if (agent && agent->HasPath() && std::isfinite(agent->RemainingDistance())) {
             _maxStragglerDistance = agent->RemainingDistance();
         }
@@ -104,7 +107,8 @@ void UnitGroup::FallIn() {
     const bool isAmbush = _leader->CurrentOrder() == Order::Ambush;
     if (!isAmbush) _leader->SetFormationMembers(members);
     for (Unit* const member : members) {
-        if (member != _leader) member->SetCurrentOrder(isAmbush ? Order::Ambush : _currentFormation);
+        if (member != _leader)
+            member->SetCurrentOrder(isAmbush ? Order::Ambush : _currentFormation);
     }
 }
 
@@ -115,7 +119,8 @@ void UnitGroup::NominateLeader() {
         _leader = nullptr;
     } else if (!_isDevicePlayerGroup) {
         _leader = members.front();
-    } else if (const auto player = std::ranges::find_if(members, &Unit::IsDevicePlayer); player != members.end()) {
+    } else if (const auto player = std::ranges::find_if(members, &Unit::IsDevicePlayer);
+               player != members.end()) {
         _leader = *player;
     }
     if (!_leader || _leader == previous) return;

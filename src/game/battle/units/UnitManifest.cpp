@@ -62,9 +62,8 @@ std::vector<Unit*> UnitManifest::GetUnits(int forceIndex) const {
 }
 
 int UnitManifest::GetNumUnits(int forceIndex) const {
-    return static_cast<int>(std::ranges::count_if(_units, [&](const Unit* unit) {
-        return unit && unit->ForceIndex() == forceIndex;
-    }));
+    return static_cast<int>(std::ranges::count_if(
+        _units, [&](const Unit* unit) { return unit && unit->ForceIndex() == forceIndex; }));
 }
 
 bool UnitManifest::IsInSight(Vec3 from, Vec3 to) const {
@@ -106,17 +105,22 @@ UnitManifest::Found UnitManifest::GetClosestVehicle(int forceIndex, Vec3 from) c
     return FindClosest({forceIndex, from, Point::AimHigh}, IsVehicle);
 }
 
-UnitManifest::Found UnitManifest::GetClosestInLineOfSight(int forceIndex, Vec3 from, bool vehiclesOnly, float vehicleDistanceFactor) const {
+UnitManifest::Found UnitManifest::GetClosestInLineOfSight(int forceIndex, Vec3 from,
+                                                          bool vehiclesOnly,
+                                                          float vehicleDistanceFactor) const {
     return FindClosest({forceIndex, from, Point::AimHigh, true, vehicleDistanceFactor},
                        [&](const Unit& unit) { return !vehiclesOnly || IsVehicle(unit); });
 }
 
-UnitManifest::Found UnitManifest::GetClosestUnfortifiedInLineOfSight(int forceIndex, Vec3 from, float vehicleDistanceFactor) const {
+UnitManifest::Found
+UnitManifest::GetClosestUnfortifiedInLineOfSight(int forceIndex, Vec3 from,
+                                                 float vehicleDistanceFactor) const {
     return FindClosest({forceIndex, from, Point::AimHigh, true, vehicleDistanceFactor},
                        [](const Unit& unit) { return !unit.IsFortified(); });
 }
 
-Unit* UnitManifest::GetClosestInArcWithLineOfFire(int forceIndex, Vec3 from, Vec3 dir, float maxArc, bool excludeTanks) const {
+Unit* UnitManifest::GetClosestInArcWithLineOfFire(int forceIndex, Vec3 from, Vec3 dir, float maxArc,
+                                                  bool excludeTanks) const {
     const auto isCandidate = [&](const Unit& unit) {
         if (excludeTanks && unit.Classification() == TargetClassification::Tank) return false;
         return IsInArc(unit, from, dir, maxArc);

@@ -56,7 +56,8 @@ float Armor::ComputeEffectiveThickness(Vec3 normal, Vec3 direction) const {
     const float angle = Angle(normal, -direction);
     const float thickness = angle < 90.0f ? face.thickness / std::cos(angle * DegToRad) : Infinity;
     if (_debug) {
-        Log::Info("BALLISTICS: Armor hit normal {} transform forward {}", ToText(normal), ToText(Object().Forward()));
+        Log::Info("BALLISTICS: Armor hit normal {} transform forward {}", ToText(normal),
+                  ToText(Object().Forward()));
         Log::Info("BALLISTICS: Hit {}", face.name);
         Log::Info("BALLISTICS: penAngle = {}", angle);
         Log::Info("BALLISTICS: effective thickness = {}", thickness);
@@ -79,7 +80,8 @@ float Armor::FireChanceBonus() const {
 
 bool Armor::TryToIgnite(const Projectile& projectile) {
     if (!_vehicle || projectile.DamagePower() < MinIncendiaryPower) return false;
-    if (Random().Value() > FireChanceBonus() + FireChancePerPower * projectile.DamagePower()) return false;
+    if (Random().Value() > FireChanceBonus() + FireChancePerPower * projectile.DamagePower())
+        return false;
     _vehicle->Burn();
     return true;
 }
@@ -88,7 +90,8 @@ void Armor::HitComponents(const Projectile& projectile) {
     ListExtensions::Shuffle(_allVehicleComponents);
     for (VehicleComponent* const component : _allVehicleComponents) {
         // The player loses at most one component to a hit.
-        if (component && component->HandlePenetration(projectile) && _unit->IsDevicePlayer()) return;
+        if (component && component->HandlePenetration(projectile) && _unit->IsDevicePlayer())
+            return;
     }
 }
 

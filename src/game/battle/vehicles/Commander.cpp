@@ -3,8 +3,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Drawable.h"
 #include "engine/scene/reflection/TypeBuilder.h"
-#include "game/scenario/ScenarioState.h"
 #include "game/battle/vehicles/ITargetMarker.h"
+#include "game/scenario/ScenarioState.h"
 #include "game/shell/Messages.h"
 #include "game/shell/audio/AudioUtils.h"
 #include "game/shell/behaviours/BakedMeshAnimator.h"
@@ -37,7 +37,9 @@ void Commander::OnFirstFrame() {
     if (!IsOnPlayerUnit()) return;
 
     SetBinocularsUp(false);
-    Messages::Subscribe<BinocularsActiveMessage>(this, [this](const BinocularsActiveMessage& message) { SetBinocularsUp(message.IsActive); });
+    Messages::Subscribe<BinocularsActiveMessage>(
+        this,
+        [this](const BinocularsActiveMessage& message) { SetBinocularsUp(message.IsActive); });
     Messages::Subscribe<ScenarioEndedMessage>(this, [this] {
         _hasScenarioEnded = true;
         SetBinocularsUp(false);
@@ -62,7 +64,8 @@ void Commander::HandleSelected(const SelectedMessage& message) {
     if (!message.SelectedObject) {
         Disengage();
         Messages::Raise(EngageTargetMessage{.SelectedPos = message.SelectedPos});
-    } else if (message.Disposition == OverObjectDisposition::Enemy || message.Disposition == OverObjectDisposition::Neutral) {
+    } else if (message.Disposition == OverObjectDisposition::Enemy ||
+               message.Disposition == OverObjectDisposition::Neutral) {
         StartRoutine(Engage(message.SelectedObject, message.SelectedPos));
     }
 }

@@ -82,10 +82,12 @@ bool Driver::Face(Vec3 targetPos, ITarget* /*target*/) {
 
 void Driver::MoveTo(Vec3 targetPos) {
     _facePosition = {};
-    if (!IsWorking() || IsOnPlayerUnit() || !_agent || IsZero(targetPos - _currentDestination)) return;
+    if (!IsWorking() || IsOnPlayerUnit() || !_agent || IsZero(targetPos - _currentDestination))
+        return;
 
     _currentDestination = targetPos;
-    if (const auto destination = Navigation::NearestPoint(targetPos, MaxDestinationOffset, _agent->Kind())) {
+    if (const auto destination =
+            Navigation::NearestPoint(targetPos, MaxDestinationOffset, _agent->Kind())) {
         _agent->SetDestination(*destination);
     }
 }
@@ -137,7 +139,8 @@ void Driver::FollowPath() {
     }
 
     const SceneObject& hull = Hull();
-    const bool isReversing = _agent->RemainingDistance() < MaxReverseDistance && Angle(way, hull.Forward()) > ReverseAngle;
+    const bool isReversing = _agent->RemainingDistance() < MaxReverseDistance &&
+                             Angle(way, hull.Forward()) > ReverseAngle;
     // Where the bow should point.
     const Vec3 heading = isReversing ? -way : way;
     const float allowedError = _isPivotTurnCorrecting ? PivotEndError : PivotStartError;
@@ -149,7 +152,8 @@ void Driver::FollowPath() {
 
     const float sideways = Normalized(Flat(hull.DirectionToLocal(Normalized(way)))).x;
     const float throttle = _agent->Speed() > _halfSpeed ? CruiseThrottle : SlowThrottle;
-    SetInputs(isReversing ? -SlowThrottle : throttle, std::clamp(SteeringGain * sideways, -1.0f, 1.0f));
+    SetInputs(isReversing ? -SlowThrottle : throttle,
+              std::clamp(SteeringGain * sideways, -1.0f, 1.0f));
 }
 
 } // namespace Zelkova

@@ -132,7 +132,8 @@ void Gunner::DebugLog(std::string_view line) const {
 
 bool Gunner::IsInRange(const ITarget& target) const {
     const float sqrDistance = SqrDistance(Object().Position(), target.AimHigh().Position());
-    return sqrDistance >= _minRangeSqr && (_maxRangeSqr < UnlimitedRangeSqr || sqrDistance <= _maxRangeSqr);
+    return sqrDistance >= _minRangeSqr &&
+           (_maxRangeSqr < UnlimitedRangeSqr || sqrDistance <= _maxRangeSqr);
 }
 
 bool Gunner::CanFight() const {
@@ -202,8 +203,9 @@ Routine Gunner::Aim(Ref<ITarget> target) {
 }
 
 float Gunner::PrepareSpreadFactor() {
-    const bool isRangedIn = Distance(_aimPos, _previousShotTargetPos) <= SamePlaceDistance &&
-                            Distance(Object().Position(), _previousShotTargetOrigin) <= SamePlaceDistance;
+    const bool isRangedIn =
+        Distance(_aimPos, _previousShotTargetPos) <= SamePlaceDistance &&
+        Distance(Object().Position(), _previousShotTargetOrigin) <= SamePlaceDistance;
     _accuracyBonus = isRangedIn ? Gun::RangedIn(_accuracyBonus) : 1.0f;
     // Below `SteadySpeed` this stays under its floor.
     const float penalty = 1.0f + Speed() / SpreadDoublingSpeed;

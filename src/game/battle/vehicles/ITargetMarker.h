@@ -8,7 +8,9 @@ namespace Zelkova {
 class ITargetMarker {
 public:
     /// The scene's marker, also while it is hidden; none if there is none.
-    static ITargetMarker* InScene() { return engine::FindInScenes<ITargetMarker>(engine::Inactive::Include); }
+    static ITargetMarker* InScene() {
+        return engine::FindInScenes<ITargetMarker>(engine::Inactive::Include);
+    }
 
     /// Makes it follow that point, and brings it in unless it is showing.
     virtual void ShowTarget(engine::SceneObject& target) = 0;

@@ -4,9 +4,9 @@
 #include "engine/core/Random.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/units/ITarget.h"
+#include "game/battle/vehicles/ITargetMarker.h"
 #include "game/battle/vehicles/Vehicle.h"
 #include "game/battle/weapons/Gun.h"
-#include "game/battle/vehicles/ITargetMarker.h"
 #include "game/shell/Messages.h"
 
 namespace Zelkova {

@@ -109,7 +109,8 @@ void Vehicle::OnFrame() {
     }
 
     const Vec3 position = Object().Position();
-    if (_scenarioState && position.y > _scenarioState->MinAllowedElevation()) _lastLegalPosition = position;
+    if (_scenarioState && position.y > _scenarioState->MinAllowedElevation())
+        _lastLegalPosition = position;
     if (_obstacle) _obstacle->SetEnabled(Length(_unit->Velocity()) < ObstacleSpeed);
 }
 
@@ -178,13 +179,15 @@ void Vehicle::DriveRolling(float torque) {
 
 void Vehicle::SetPivotTurning(bool isPivotTurning) {
     if (std::exchange(_isPivotTurning, isPivotTurning) == isPivotTurning) return;
-    _rigidBody->SetConstraints(isPivotTurning ? Freeze::PositionX | Freeze::PositionZ : Freeze::None);
+    _rigidBody->SetConstraints(isPivotTurning ? Freeze::PositionX | Freeze::PositionZ
+                                              : Freeze::None);
 }
 
 void Vehicle::StayInPlayableArea() {
     if (!_scenarioState) return;
     const Bounds& bounds = _scenarioState->ScenarioBounds();
-    if (const Vec3 position = Object().Position(); !bounds.IsEmpty() && !bounds.Contains(position)) {
+    if (const Vec3 position = Object().Position();
+        !bounds.IsEmpty() && !bounds.Contains(position)) {
         Object().SetPosition(glm::clamp(position, bounds.min, bounds.max));
     }
 

@@ -78,7 +78,8 @@ void VehicleComponent::CallOutKnockOut() {
     if (!_damageAudioSource || _destroyedClips.empty()) return;
     auto* const audio = Services::Find<AudioUtils>();
     if (audio && !_expletivePrefixClips.empty() && Random().Value() < ExpletiveChance) {
-        audio->EnqueueClips(_damageAudioSource, {Random().Pick(_expletivePrefixClips), Random().Pick(_destroyedClips)});
+        audio->EnqueueClips(_damageAudioSource,
+                            {Random().Pick(_expletivePrefixClips), Random().Pick(_destroyedClips)});
     } else {
         SayOneOf(_damageAudioSource, _destroyedClips);
     }
@@ -106,7 +107,8 @@ void VehicleComponent::Repair() {
     _health = 1.0f;
     if (_isOwnedByLocalClient) {
         if (!_isHandlingNetworkMessage) {
-            NetworkEntity::Send<VehicleComponentRepairedNetworkMessage>(*this, [&](auto& message) { message.ComponentNetworkId = _networkId; });
+            NetworkEntity::Send<VehicleComponentRepairedNetworkMessage>(
+                *this, [&](auto& message) { message.ComponentNetworkId = _networkId; });
         }
         PlaySound(_repairedSound);
     }

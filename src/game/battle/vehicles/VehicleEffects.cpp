@@ -66,7 +66,8 @@ void VehicleWaterSpray::OnFrame() {
     const bool isWading = _rootTransform->Position().y <= waterHeight - SprayDepth;
     _particleSystem->SetEmissionEnabled(isWading);
     if (isWading) {
-        Object().SetPosition(Flat(Object().Position()) + Axis::Up * (waterHeight + _heightFromWaterline));
+        Object().SetPosition(Flat(Object().Position()) +
+                             Axis::Up * (waterHeight + _heightFromWaterline));
     }
 }
 
@@ -78,7 +79,8 @@ void WheelObserver::OnFrame() {
     _logBuilder.clear();
     for (const WheelCollider* const wheel : _wheelColliders) {
         if (!wheel) continue;
-        _logBuilder += Format("RPM {0:n0} MOT {1:n1} BRAKE {2:n1}, ", {wheel->Rpm(), wheel->MotorTorque(), wheel->BrakeTorque()});
+        _logBuilder += Format("RPM {0:n0} MOT {1:n1} BRAKE {2:n1}, ",
+                              {wheel->Rpm(), wheel->MotorTorque(), wheel->BrakeTorque()});
     }
     Log::Info("{}", _logBuilder);
 }

@@ -61,8 +61,10 @@ Unit* AutonomousGun::FindTarget() const {
     const auto* const manifest = Services::Find<UnitManifest>();
     if (!manifest || !_mount) return nullptr;
     const Vec3 position = Object().Position();
-    Unit* const closest = manifest->GetClosestInArcWithLineOfFire(GetUnit()->EnemyForceIndex(), position, _mount->Forward(), _fireArcDegrees, !_firesOnArmor);
-    return closest && Distance(closest->Object().Position(), position) <= MaxRange() ? closest : nullptr;
+    Unit* const closest = manifest->GetClosestInArcWithLineOfFire(
+        GetUnit()->EnemyForceIndex(), position, _mount->Forward(), _fireArcDegrees, !_firesOnArmor);
+    return closest && Distance(closest->Object().Position(), position) <= MaxRange() ? closest
+                                                                                     : nullptr;
 }
 
 Routine AutonomousGun::AquireTarget() {

@@ -77,7 +77,8 @@ void Gun::SetLoadedMunition(MunitionType munitionType) {
 }
 
 const TemplatePtr& Gun::GetProjectileTemplate(MunitionType munitionType) const {
-    if (munitionType == MunitionType::Heat && _projectileTemplateHEAT) return _projectileTemplateHEAT;
+    if (munitionType == MunitionType::Heat && _projectileTemplateHEAT)
+        return _projectileTemplateHEAT;
     if (munitionType == MunitionType::He && _projectileTemplateHE) return _projectileTemplateHE;
     return _projectileTemplate;
 }
@@ -86,7 +87,8 @@ void Gun::ElevateTo(Vec3 targetPos) {
     if (!_turret) return;
     const SceneObject& turret = _turret->Object();
     const Vec3 local = turret.DirectionToLocal(targetPos - turret.Position());
-    _desiredAngle = std::clamp(-std::atan2(local.y, local.z) * RadToDeg, -MaxElevation, MaxElevation);
+    _desiredAngle =
+        std::clamp(-std::atan2(local.y, local.z) * RadToDeg, -MaxElevation, MaxElevation);
 }
 
 RoutineHandle Gun::Shoot(Vec3 targetPos, float accuracyBonus) {
@@ -139,7 +141,8 @@ void Gun::Recoil() {
 
 /// Along the world's x and y, whichever way the gun points.
 Vec3 Gun::Scatter(Vec3 direction, float spread) const {
-    const Vec3 stray{SignedNoise(_spreadPerlinXCoordinate), SignedNoise(_spreadPerlinYCoordinate), 0.0f};
+    const Vec3 stray{SignedNoise(_spreadPerlinXCoordinate), SignedNoise(_spreadPerlinYCoordinate),
+                     0.0f};
     return Normalized(direction + stray * spread);
 }
 
@@ -189,7 +192,8 @@ void Gun::HandleNetworkMessage(const ShootNetworkMessage& message) {
     if (!IsFinite(message.MuzzlePosition)) return;
     AnnounceShot();
     Flash();
-    const Shot shot{message.MunitionType, message.MuzzlePosition, message.Direction, message.ProjectileId};
+    const Shot shot{message.MunitionType, message.MuzzlePosition, message.Direction,
+                    message.ProjectileId};
     if (Projectile* const projectile = Launch(shot, false)) {
         _projectilesByNetworkId[shot.id] = {projectile, projectile->FlightNumber()};
     }

@@ -45,10 +45,12 @@ void GunCarriage::OnFirstFrame() {
 void GunCarriage::OnFrame() {
     if (!_currentTarget || !CanFight()) return;
 
-    const Vec3 direction = Normalized(Flat(_currentTarget->AimCenter().Position() - _unit->AimHigh().Position()));
+    const Vec3 direction =
+        Normalized(Flat(_currentTarget->AimCenter().Position() - _unit->AimHigh().Position()));
     const Vec3 local = Object().DirectionToLocal(direction);
     if (std::abs(local.x) > AheadThreshold || local.z < 0.0f) {
-        const float step = std::min(Angle(Object().Forward(), direction), _maxTraverseRate * Time::Delta());
+        const float step =
+            std::min(Angle(Object().Forward(), direction), _maxTraverseRate * Time::Delta());
         Object().Rotate(Axis::Up * Sign(local.x) * step);
     } else if (_gun->LoadedMunition() != MunitionType::None && !_shot.IsRunning()) {
         Shoot();
@@ -56,7 +58,8 @@ void GunCarriage::OnFrame() {
 }
 
 bool GunCarriage::CanFight() const {
-    return _isAlive && IsActiveAndEnabled() && _gun && _unit && !_unit->IsKnockedOut() && _unit->IsOwnedByLocalClient();
+    return _isAlive && IsActiveAndEnabled() && _gun && _unit && !_unit->IsKnockedOut() &&
+           _unit->IsOwnedByLocalClient();
 }
 
 Unit* GunCarriage::FindTarget() const {
@@ -81,7 +84,8 @@ Routine GunCarriage::AquireTarget() {
 }
 
 Routine GunCarriage::Reload() {
-    const bool expectsTank = !_currentTarget || _currentTarget->Classification() == TargetClassification::Tank;
+    const bool expectsTank =
+        !_currentTarget || _currentTarget->Classification() == TargetClassification::Tank;
     const MunitionType munitionType = expectsTank ? MunitionType::Ap : MunitionType::He;
     if (_gun->LoadedMunition() == munitionType) co_return;
     co_await Seconds(_reloadTime * Random().Range(0.9f, 1.1f));

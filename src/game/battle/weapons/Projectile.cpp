@@ -111,7 +111,8 @@ void Projectile::OnFrame() {
 }
 
 void Projectile::TestPath() {
-    const auto hit = Physics::Raycast(Object().Position(), Object().Forward(), _speed * Time::Delta(), FlightStoppers);
+    const auto hit = Physics::Raycast(Object().Position(), Object().Forward(),
+                                      _speed * Time::Delta(), FlightStoppers);
     if (!hit) return;
     if (const auto impactType = Strike(*hit)) Impact(*impactType, hit->point);
 }
@@ -119,7 +120,8 @@ void Projectile::TestPath() {
 void Projectile::Advance() {
     const float distance = _speed * Time::Delta();
     Object().SetPosition(Object().Position() + Object().Forward() * distance);
-    if (_isOwnedByLocalClient && _penetrationDecay > 0.0f) _penetration -= distance * _penetrationDecay;
+    if (_isOwnedByLocalClient && _penetrationDecay > 0.0f)
+        _penetration -= distance * _penetrationDecay;
 }
 
 void Projectile::ListenForZipBy() {
@@ -160,7 +162,8 @@ std::optional<ImpactType> Projectile::StrikeArmor(Armor& armor, Vec3 normal) {
     const bool isLogged = _isDebug || armor.IsDebug();
     const float thickness = armor.ComputeEffectiveThickness(normal, Object().Forward());
     if (isLogged) {
-        Log::Info("BALLISTICS: Hit effectiveThickness = {} penetration = {}", thickness, _penetration);
+        Log::Info("BALLISTICS: Hit effectiveThickness = {} penetration = {}", thickness,
+                  _penetration);
     }
 
     if (thickness <= _penetration) {
@@ -213,7 +216,8 @@ SceneObject* Projectile::EffectOf(ImpactType impactType) const {
     case ImpactType::Metal: return _metalImpactEffect;
     case ImpactType::Flesh: return _fleshImpactEffect;
     case ImpactType::Wood: return _woodImpactEffect;
-    case ImpactType::PenetrateArmor: return _penetrateArmorEffect ? _penetrateArmorEffect : _metalImpactEffect;
+    case ImpactType::PenetrateArmor:
+        return _penetrateArmorEffect ? _penetrateArmorEffect : _metalImpactEffect;
     case ImpactType::Water: return _waterImpactEffect;
     }
     // The other client may send any byte.
@@ -229,7 +233,8 @@ Routine Projectile::ActivateImpactEffects(ImpactType impactType, Vec3 pos) {
     }
 
     const Unit* const player = Unit::DevicePlayerUnit();
-    if (isOnGround && _craterRadius > 0.0f && player && Distance(player->Object().Position(), pos) < CraterDistance) {
+    if (isOnGround && _craterRadius > 0.0f && player &&
+        Distance(player->Object().Position(), pos) < CraterDistance) {
         TerrainUtils::DigCrater(pos, _craterRadius);
     }
 }
@@ -242,14 +247,17 @@ Routine Projectile::DeactivateLater(float delay) {
 void Projectile::ReturnToPool() {
     if (_pool) _pool->Return(Object());
     // Deactivating an effect also clears its particles.
-    for (SceneObject* const effect : {_metalImpactEffect, _penetrateArmorEffect, _terrainImpactEffect, _waterImpactEffect, _fleshImpactEffect, _woodImpactEffect}) {
+    for (SceneObject* const effect :
+         {_metalImpactEffect, _penetrateArmorEffect, _terrainImpactEffect, _waterImpactEffect,
+          _fleshImpactEffect, _woodImpactEffect}) {
         if (effect) effect->SetActive(false);
     }
     Object().SetActive(false);
 }
 
 void Projectile::Blast() const {
-    for (const Collider* const collider : Physics::OverlapSphere(Object().Position(), _explosionRadius, LayerUnitsMask)) {
+    for (const Collider* const collider :
+         Physics::OverlapSphere(Object().Position(), _explosionRadius, LayerUnitsMask)) {
         Soldier* const soldier = collider->FindAbove<Soldier>();
         if (!soldier || !soldier->IsAlive() || Random().Value() > BlastChance(*soldier)) continue;
         if (IsExposedToBlast(*soldier)) soldier->SetIsAlive(false);

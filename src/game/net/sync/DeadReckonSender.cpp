@@ -47,7 +47,8 @@ void DeadReckonSender::Send() {
     message.Velocity = message.AngularVelocity = {};
     if (!IsZero(_previousPosition)) {
         const float seconds = Time::Now() - _previousSendTime;
-        message.Velocity = _physicsBody ? _physicsBody->Velocity() : (position - _previousPosition) / seconds;
+        message.Velocity =
+            _physicsBody ? _physicsBody->Velocity() : (position - _previousPosition) / seconds;
         message.AngularVelocity = ShortestTurn(_previousEulers, eulers) / seconds;
     }
     _networkEntity->SendMessage(message);

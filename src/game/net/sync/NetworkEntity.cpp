@@ -15,7 +15,8 @@ namespace Zelkova {
 using namespace engine;
 
 const NetworkEntity* NetworkEntity::InMatchAbove(const Component& part) {
-    return ScenarioState::IsMultiplayer() ? part.FindAbove<NetworkEntity>(Inactive::Include) : nullptr;
+    return ScenarioState::IsMultiplayer() ? part.FindAbove<NetworkEntity>(Inactive::Include)
+                                          : nullptr;
 }
 
 void NetworkEntity::SendMessage(EntityNetworkMessage& message) const {
@@ -69,12 +70,15 @@ void NetworkEntity::HandleNetworkMessage(const ShootNetworkMessage& message) {
     if (auto* const gun = dynamic_cast<Gun*>(part)) {
         gun->HandleNetworkMessage(message);
     } else if (part) {
-        Log::Warning("Invalid receiving vehicle component for ShootNetworkMessage with GunId {}: found a {} instead", message.GunId, ClassName(typeid(*part)));
+        Log::Warning("Invalid receiving vehicle component for ShootNetworkMessage with GunId {}: "
+                     "found a {} instead",
+                     message.GunId, ClassName(typeid(*part)));
     }
 }
 
 void NetworkEntity::HandleNetworkMessage(const ImpactNetworkMessage& message) {
-    if (auto* const gun = dynamic_cast<Gun*>(FindPart(message.GunId, "gun"))) gun->HandleNetworkMessage(message);
+    if (auto* const gun = dynamic_cast<Gun*>(FindPart(message.GunId, "gun")))
+        gun->HandleNetworkMessage(message);
 }
 
 void NetworkEntity::HandleNetworkMessage(const KilledNetworkMessage& message) {
@@ -83,11 +87,13 @@ void NetworkEntity::HandleNetworkMessage(const KilledNetworkMessage& message) {
 }
 
 void NetworkEntity::HandleNetworkMessage(const VehicleComponentDamagedNetworkMessage& message) {
-    if (auto* const part = FindPart(message.ComponentNetworkId, "component")) part->HandleNetworkMessage(message);
+    if (auto* const part = FindPart(message.ComponentNetworkId, "component"))
+        part->HandleNetworkMessage(message);
 }
 
 void NetworkEntity::HandleNetworkMessage(const VehicleComponentRepairedNetworkMessage& message) {
-    if (auto* const part = FindPart(message.ComponentNetworkId, "component")) part->HandleNetworkMessage(message);
+    if (auto* const part = FindPart(message.ComponentNetworkId, "component"))
+        part->HandleNetworkMessage(message);
 }
 
 void NetworkEntity::HandleNetworkMessage(const IsAimingNetworkMessage& message) {
@@ -102,7 +108,8 @@ void NetworkEntity::HandleNetworkMessage(const IsEquippedForCloseAssaultNetworkM
     if (_soldier) {
         _soldier->HandleNetworkMessage(message);
     } else {
-        Log::Warning("Received IsEquippedForCloseAssaultNetworkMessage message for entity without soldier");
+        Log::Warning(
+            "Received IsEquippedForCloseAssaultNetworkMessage message for entity without soldier");
     }
 }
 

@@ -13,7 +13,10 @@ void NetworkEntityReceiver::OnCreated() {
 
 void NetworkEntityReceiver::OnFirstFrame() {
     if (!ScenarioState::IsMultiplayer()) return;
-    Listen<HumanDeadReckonNetworkMessage, VehicleDeadReckonNetworkMessage, ShootNetworkMessage, ImpactNetworkMessage, VehicleComponentDamagedNetworkMessage, KilledNetworkMessage, VehicleComponentRepairedNetworkMessage, IsAimingNetworkMessage, IsEquippedForCloseAssaultNetworkMessage>();
+    Listen<HumanDeadReckonNetworkMessage, VehicleDeadReckonNetworkMessage, ShootNetworkMessage,
+           ImpactNetworkMessage, VehicleComponentDamagedNetworkMessage, KilledNetworkMessage,
+           VehicleComponentRepairedNetworkMessage, IsAimingNetworkMessage,
+           IsEquippedForCloseAssaultNetworkMessage>();
 }
 
 void NetworkEntityReceiver::Register(NetworkEntity& entity) {

@@ -8,7 +8,8 @@ namespace Zelkova {
 using namespace engine;
 
 void BakedMeshAnimator::Describe(TypeBuilder<BakedMeshAnimator>& type) {
-    type.Setting("_meshFrames", &BakedMeshAnimator::_meshFrames).Setting("_fps", &BakedMeshAnimator::_fps);
+    type.Setting("_meshFrames", &BakedMeshAnimator::_meshFrames)
+        .Setting("_fps", &BakedMeshAnimator::_fps);
 }
 
 void BakedMeshAnimator::OnFirstFrame() {

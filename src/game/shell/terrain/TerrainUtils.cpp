@@ -44,7 +44,8 @@ void Splat(Vec3 pos, float radius, int layer, float amount) {
 
     std::vector<SplatMap::Weights> texels = splat.GetPatch(patch);
     for (int index = 0; index < std::ssize(texels); ++index) {
-        const Vec2 fromMiddle = Vec2(index % side, index / side) * 2.0f / static_cast<float>(side) - 1.0f;
+        const Vec2 fromMiddle =
+            Vec2(index % side, index / side) * 2.0f / static_cast<float>(side) - 1.0f;
         AddWeight(texels[index], layer, (1.0f - Clamp01(Length(fromMiddle))) * amount);
     }
     splat.SetPatch(patch, texels);
