@@ -116,9 +116,11 @@ Hit CastAtHeightField(const btHeightfieldTerrainShape& field, const Ray& ray, fl
     const float to = std::min(passage.exit, maxDistance);
     if (from >= to) return std::nullopt;
 
+    // Bullet's winding says nothing of a height field's front, but it turns each normal to the ray.
     NearestTriangle nearest(ray, from, to);
+    nearest.m_flags = NearestTriangle::kF_None;
     field.performRaycast(&nearest, nearest.m_from, nearest.m_to);
-    return nearest.hit;
+    return nearest.hit && nearest.hit->normal.y > 0.0f ? nearest.hit : std::nullopt;
 }
 
 Hit CastAtCompound(const btCompoundShape& compound, const Ray& ray, float maxDistance) {
