@@ -13,7 +13,7 @@ void main() {
     result = vec4(color, 1.0);
 #else
     vec3 direction = normalize(sight);
-    float sun = clamp((dot(direction, toSun) - 0.9993) * 3000.0, 0.0, 1.0);
+    float sun = clamp((dot(direction, toSun) - 0.9996) * 5000.0, 0.0, 1.0);
     vec3 sky = color + sun * clamp(1.6 - cloudCover * 2.0, 0.0, 1.0) * sunLight;
 
     // A layer that bends down to the horizon, as the real one does with the earth.

@@ -38,6 +38,11 @@ unsigned Camera::LayerMask() const {
     return mask;
 }
 
+const std::shared_ptr<Texture>& Camera::Picture() const {
+    if (_pictureSize && !_picture) _picture = std::make_shared<Texture>(Image(*_pictureSize));
+    return _picture;
+}
+
 Vec2 Camera::PixelSize() const {
     return _pictureSize ? Vec2(*_pictureSize) : Input::ScreenSize();
 }
@@ -87,10 +92,6 @@ void Camera::OnSettingsRead(const Json& settings) {
     if (_pictureSize && glm::clamp(*_pictureSize, 1, LargestPicture) != *_pictureSize) {
         settings.Fail("a picture is 1 to 4096 pixels across");
     }
-}
-
-void Camera::OnCreated() {
-    if (_pictureSize) _picture = std::make_shared<Texture>(Image(*_pictureSize));
 }
 
 void Camera::OnActivated() {

@@ -29,7 +29,7 @@ public:
     unsigned LayerMask() const;
 
     /// None for a camera of the screen. It shows the world alone: no fade, panel or reticle.
-    const std::shared_ptr<Texture>& Picture() const { return _picture; }
+    const std::shared_ptr<Texture>& Picture() const;
     /// Of its picture or of the screen.
     Vec2 PixelSize() const;
     /// Its lens for a picture of this shape.
@@ -48,7 +48,6 @@ public:
 
 private:
     void OnSettingsRead(const Json& settings) override;
-    void OnCreated() override;
     void OnActivated() override;
     void OnDeactivated() override;
 
@@ -59,7 +58,8 @@ private:
     int _order = 0;
     std::vector<int> _hiddenLayers;
     std::optional<Int2> _pictureSize;
-    std::shared_ptr<Texture> _picture;
+    /// Made on first use, which may come before the camera's own object is active.
+    mutable std::shared_ptr<Texture> _picture;
 };
 
 } // namespace engine

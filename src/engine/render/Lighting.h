@@ -23,8 +23,8 @@ struct Weather {
     Color cloudColor{1.0f, 0.99f, 0.96f};
     Color cloudShade{0.72f, 0.77f, 0.86f};
     /// How many degrees the far ridges rise above the horizon; 0 for none.
-    float hillHeight = 2.6f;
-    Color hillColor{0.33f, 0.46f, 0.52f};
+    float hillHeight = 3.6f;
+    Color hillColor{0.30f, 0.45f, 0.56f};
     /// A stretch of horizon without ridges, such as the sea: its heading and width in degrees.
     Vec2 hillGap{};
     /// Metres a second. It carries clouds and smoke and bends the grass.

@@ -31,10 +31,11 @@ View ViewOf(const Camera& camera, Int2 size, const std::optional<Eye>& eye) {
             .rotation = rotation,
             .viewProjection = lens.Projection() * ViewMatrix(position, rotation),
             .focalLength = static_cast<float>(size.y) / lens.window.Height(),
-            .layerMask = camera.LayerMask()};
+            .layerMask = camera.LayerMask(),
+ .picture = camera.Picture().get()};
 }
 
-/// A narrow view looks past the grass at its feet, and sees as much further as it magnifies.
+/// A narrow view sees as much further as it magnifies.
 gl::Detail DetailFor(const Camera& camera, int level) {
     const float zoom =
         std::max(UsualWindowHeight / camera.LensFor(Vec2(1.0f)).window.Height(), 1.0f);

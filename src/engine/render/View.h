@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Texture;
+
 /// What a camera takes in.
 struct Lens {
     /// The picture's edges on a plane one metre ahead. A headset's are not symmetric.
@@ -47,6 +49,8 @@ struct View {
     /// How many pixels a metre covers at a distance of one metre.
     float focalLength = 1.0f;
     unsigned layerMask = ~0u;
+    /// The texture that it is drawn into, if any; what shows that texture cannot be in it.
+    const Texture* picture = nullptr;
 
     Vec3 Forward() const { return rotation * Axis::Forward; }
     bool Shows(int layer) const { return (layerMask >> layer & 1u) != 0; }

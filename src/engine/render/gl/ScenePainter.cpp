@@ -146,6 +146,7 @@ void ScenePainter::GatherMeshes(const View& view, const View& eye, float reach, 
         const Sphere sphere = SphereAround(mesh->GetBounds(), model);
         const float distance = Distance(sphere.center, eye.position);
         const Material* const material = renderer->GetMaterial().get();
+        if (view.picture && material && material->texture.get() == view.picture) continue;
         // The later stages are few, and must show even nearer than the near plane.
         const bool isWanted = (material && material->stage != DrawStage::World) ||
                               (sphere.radius > distance * smallest &&

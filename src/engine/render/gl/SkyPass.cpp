@@ -20,7 +20,7 @@ struct Ridge {
 };
 
 /// From far to near.
-constexpr Ridge Ridges[] = {{1.5f, 3.0f, 0.2f}, {1.0f, 4.2f, 0.34f}, {0.55f, 6.0f, 0.48f}};
+constexpr Ridge Ridges[] = {{1.5f, 3.0f, 0.32f}, {1.0f, 4.2f, 0.46f}, {0.55f, 6.0f, 0.6f}};
 constexpr int RidgeSteps = 240;
 
 /// Close together near the horizon, where the colour changes fastest.

@@ -1,0 +1,249 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/device/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Surface.h"
+#include "engine/terrain/Terrain.h"
+#include "support/WorldTest.h"
+
+#include <fmt/core.h>
+
+namespace engine {
+namespace {
+
+constexpr Int2 Size{192, 128};
+constexpr Pixel Red{255, 0, 0};
+constexpr Pixel Green{0, 255, 0};
+constexpr Pixel Blue{0, 0, 255};
+constexpr Pixel Black{0, 0, 0};
+
+/// Rectangles of overlay, as an interface would hand them over.
+class Panels : public OverlaySource {
+public:
+    Panels() { Graphics::Get().Active().overlays.push_back(this); }
+    ~Panels() override { std::erase(Graphics::Get().Active().overlays, this); }
+
+    OverlayBatch& Add(Rect rect, float z, Pixel color) {
+        auto& vertices = _vertices.emplace_back();
+        for (const Vec2& uv : {Vec2(0, 0), {0, 1}, {1, 1}, {1, 1}, {1, 0}, {0, 0}}) {
+            vertices.push_back({Vec3(rect.min + rect.Size() * uv, z), uv, color.ToColor()});
+        }
+        return _batches.emplace_back(vertices);
+    }
+    void CollectOverlays(Vec3, std::vector<OverlayBatch>& batches) override {
+        batches.insert(batches.end(), _batches.begin(), _batches.end());
+    }
+
+private:
+    std::vector<std::vector<OverlayVertex>> _vertices;
+    std::vector<OverlayBatch> _batches;
+};
+
+class RendererTest : public support::WorldTest {
+protected:
+    RendererTest() {
+        RegisterRenderTypes(Types());
+        RegisterTerrainTypes(Types());
+        InputFeed::SetScreenSize(Size);
+        camera = Spawn(R"({"tag": "MainCamera", "Camera": {}, "Atmosphere": {"hazeDistance": 1e9}})").Find<Camera>();
+    }
+
+    /// An unlit square that faces the camera.
+    static SceneObject& Square(Vec3 position, float size, std::string_view material) {
+        return Spawn(fmt::format(
+            R"({{"position": [{}, {}, {}], "scale": {},
+                 "MeshRenderer": {{"mesh": "Quad", "material": {{"lit": false, {}}}}}}})",
+            position.x, position.y, position.z, size, material));
+    }
+    void AddPicture(const std::string& path, Pixel color) { AddFile(path, Image({4, 4}, color).EncodePng()); }
+
+    DrawStats Draw(const std::optional<Eye>& eye = std::nullopt) {
+        Step();
+        const DrawStats stats = renderer.Draw(Size, eye);
+        picture = renderer.Capture();
+        return stats;
+    }
+    Pixel At(Vec3 point) const {
+        const Int2 pixel(camera->WorldToScreen(point));
+        return picture.At(pixel.x, pixel.y);
+    }
+    Pixel Middle() const { return picture.At(Size.x / 2, Size.y / 2); }
+
+    OffscreenSurface surface{Size};
+    Renderer renderer;
+    Camera* camera = nullptr;
+    Image picture;
+};
+
+TEST_F(RendererTest, RightIsRightAndUpIsUpOnEveryQualityLevel) {
+    Image corners({8, 8}, Black);
+    for (int i = 0; i < 16; ++i) {
+        corners.At(4 + i % 4, 4 + i / 4) = Red;
+        corners.At(i % 4, 4 + i / 4) = Green;
+    }
+    AddFile("corners.png", corners.EncodePng());
+    Square({0, 0, 5}, 4, R"("texture": "corners.png")");
+    Square({4, -2, 5}, 1, R"("_Color": "#0000ff")");
+    camera->Object().SetLocalScale({0.001f, 3, 0});
+
+    for (int level = 0; level < Graphics::QualityLevels; ++level) {
+        Graphics::Get().SetQualityLevel(level);
+        Draw();
+        EXPECT_EQ(picture.At(118, 86), Red);
+        EXPECT_EQ(picture.At(74, 86), Green);
+        EXPECT_EQ(picture.At(118, 42), Black);
+        EXPECT_EQ(picture.At(184, 20), Blue);
+        EXPECT_EQ(At({4, -2, 5}), Blue);
+    }
+}
+
+TEST_F(RendererTest, StagesCoverEachOtherWhateverTheirDepth) {
+    Square({0, 0, 1}, 9, R"("_Color": "#ffffff")");
+    Square({0, 0, 0.05f}, 0.05f, R"("_Color": "#000000", "blend": "Alpha", "stage": "Fade")");
+    Square({0, 0, 5000}, 500, R"("_Color": "#00ff00", "stage": "Reticle")");
+    Panels panels;
+    panels.Add({{95, 0}, {192, 128}}, 0, Blue).space = OverlaySpace::Screen;
+    panels.Add({Vec2(-5), Vec2(5)}, 20, Red);
+    Draw();
+
+    EXPECT_EQ(picture.At(5, 64), Pixel());
+    EXPECT_EQ(picture.At(50, 64), Black);
+    EXPECT_EQ(picture.At(80, 64), Red);
+    EXPECT_EQ(picture.At(93, 64), Green);
+    EXPECT_EQ(picture.At(98, 64), Blue);
+}
+
+TEST_F(RendererTest, OverlaysClipAndShareCallsBetweenPicturesAndGlyphs) {
+    DestroyNow(camera->Object());
+    const auto red = std::make_shared<Texture>(Image({2, 2}, Red));
+    Image field({2, 1});
+    field.At(0, 0).a = 0;
+    const auto glyph = std::make_shared<Texture>(field);
+
+    Panels panels;
+    OverlayBatch* batch = &panels.Add({{0, 0}, {192, 40}}, 0, {});
+    *batch = {.vertices = batch->vertices, .texture = red.get(), .clip = Rect{{20, 0}, {60, 30}}, .space = OverlaySpace::Screen};
+    batch = &panels.Add({{0, 60}, {192, 128}}, 0, Green);
+    *batch = {.vertices = batch->vertices, .texture = glyph.get(), .isDistanceField = true, .space = OverlaySpace::Screen};
+
+    EXPECT_EQ(Draw().drawCalls, 1);
+    EXPECT_EQ(picture.At(40, 20), Red);
+    EXPECT_EQ(picture.At(70, 20), Black);
+    EXPECT_EQ(picture.At(40, 35), Black);
+    // Two texels spread over the whole picture still give an edge a few pixels wide.
+    EXPECT_EQ(picture.At(93, 90), Black);
+    EXPECT_EQ(picture.At(99, 90), Green);
+
+    red->Edit() = Image({2, 2}, Blue);
+    Draw();
+    EXPECT_EQ(picture.At(40, 20), Blue);
+}
+
+TEST_F(RendererTest, ShadowsFallAwayFromTheSunOnTheUpperLevelsOnly) {
+    camera->Object().SetPose({0, 12, -12}, FromEuler(45, 0, 0));
+    Spawn(R"({"rotation": [45, 90, 0], "Light": {}, "Terrain": {}})");
+    Spawn(R"({"position": [0, 5, 0], "scale": 3, "MeshRenderer": {"mesh": "Cube"}})");
+    for (const auto& [level, hasShadows] : {std::pair(0, false), {1, true}, {2, true}}) {
+        Graphics::Get().SetQualityLevel(level);
+        Draw();
+        EXPECT_EQ(At({5, 0, 0}).g < At({-5, 0, 0}).g * 0.8, hasShadows) << level;
+    }
+}
+
+TEST_F(RendererTest, GroundDividesWeightsByTheirSumAndShowsLaterCraters) {
+    AddPicture("red.png", Red);
+    AddPicture("blue.png", Blue);
+    Terrain& terrain = *Spawn(R"({"Terrain": {}})").Find<Terrain>();
+    terrain.SetData({.heights = HeightField(64, 33), .layers = {{"red.png"}, {"missing.png"}, {"blue.png"}}, .splat = SplatMap(32)});
+    camera->Object().SetPose({0, 50, 0}, FromEuler(90, 0, 0));
+    Draw();
+    const Pixel plain = At({10, 0, 10});
+    EXPECT_EQ(log.Count("missing.png"), 1);
+
+    terrain.Splat().SetPatch({{18, 18}, {6, 6}}, std::vector(36, SplatMap::Weights{0.707f, 0, 0.707f}));
+    Draw();
+    EXPECT_NEAR(At({10, 0, 10}).r, plain.r / 2, 2);
+    EXPECT_GT(At({10, 0, 10}).b, 40);
+    EXPECT_EQ(At({-10, 0, 10}), plain);
+    EXPECT_EQ(At({10, 0, -10}), plain);
+}
+
+TEST_F(RendererTest, FarTreesBecomeBillboardsThatLookTheSame) {
+    Spawn(R"({"rotation": [30, 20, 0], "Light": {"shadowStrength": 0}})");
+    Terrain& terrain = *Spawn(R"({"Terrain": {}})").Find<Terrain>();
+    terrain.SetData({.heights = HeightField(256, 33), .treeKinds = {{"Sphere"}}, .trees = {{.position = {0, 0, 60}, .scale = 40}}});
+    camera->Object().SetPosition({0, 8, 0});
+    const int meshTriangles = Draw().triangles;
+    const Pixel mesh = Middle();
+
+    terrain.SetMaxMeshTrees(0);
+    EXPECT_LT(Draw().triangles, meshTriangles - 200);
+    EXPECT_NEAR(Middle().r, mesh.r, 30);
+    terrain.SetDrawsFoliage(false);
+    Draw();
+    EXPECT_LT(Middle().r, mesh.r - 30);
+}
+
+TEST_F(RendererTest, CrowdsOfTintedMeshesTakeFewCallsAndNoneOutOfSight) {
+    const DrawStats empty = Draw();
+    for (int i = 0; i < 300; ++i) {
+        SceneObject& object = Square({i % 20 - 10, i / 20 - 7, 14}, 0.9f, R"("_Color": "#ff0000")");
+        if (i % 2 == 0) object.Find<MeshRenderer>()->SetMesh(Assets::Load<Mesh>("Sphere"));
+        if (i % 20 >= 10) object.Find<MeshRenderer>()->OwnMaterial().color = Green.ToColor();
+    }
+    EXPECT_EQ(Draw().drawCalls, empty.drawCalls + 2);
+    for (const float x : {1.0f, 2.0f}) {
+        EXPECT_EQ(At({-x, 0, 14}), Red);
+        EXPECT_EQ(At({x, 0, 14}), Green);
+    }
+    camera->Object().SetEuler({0, 180, 0});
+    EXPECT_EQ(Draw().triangles, empty.triangles);
+}
+
+TEST_F(RendererTest, OtherCamerasDrawIntoTexturesOrTakeOverTheScreen) {
+    Square({0, 0, 9}, 99, R"("_Color": "#0000ff")");
+    Square({0, 0, 8}, 1, R"("_Color": "#ff0000")");
+    SceneObject& scope = Spawn(R"({"Camera": {"magnification": 20, "pictureSize": [32, 32]},
+        "children": {"Lens": {"position": [0, 0, 2],
+            "MeshRenderer": {"mesh": "Disc", "material": {"lit": false}, "pictureOf": ".."}}}})");
+    Draw();
+    EXPECT_EQ(picture.At(116, 64), Red);
+    EXPECT_EQ(picture.At(140, 64), Blue);
+
+    scope.SetActive(false);
+    Draw();
+    EXPECT_EQ(picture.At(116, 64), Blue);
+    Spawn(R"({"Camera": {"magnification": 5, "order": 1}})");
+    Draw();
+    EXPECT_EQ(picture.At(116, 64), Red);
+}
+
+TEST_F(RendererTest, EyesSeeNearThingsShiftedTowardTheNose) {
+    Square({0, 0, 0.5f}, 0.05f, R"("_Color": "#ff0000")");
+    const Rect window{Vec2(-0.5f), Vec2(0.5f)};
+    Draw(Eye{.position = {-0.05f, 0, 0}, .window = window});
+    EXPECT_EQ(picture.At(115, 64), Red);
+    Draw(Eye{.position = {0.05f, 0, 0}, .window = window});
+    EXPECT_EQ(picture.At(77, 64), Red);
+    Draw(Eye{.window = {{-0.25f, -0.75f}, {0.75f, 0.25f}}});
+    EXPECT_EQ(picture.At(48, 96), Red);
+}
+
+TEST_F(RendererTest, ParticlesCoverOrGlowAndHideBehindMeshes) {
+    Square({0, 0, 12}, 99, R"("_Color": "#0000ff")");
+    for (const auto& [x, z, glow] : {std::tuple(-4, 10, 0), {0, 10, 1}, {6, 15, 0}}) {
+        Spawn(fmt::format(R"({{"position": [{}, 0, {}], "ParticleSystem": {{"burst": 1, "speed": 0, "size": 3,
+            "color": "#ff0000", "glow": {}, "lit": false, "fadeIn": 0}}}})", x, z, glow));
+    }
+    Draw();
+    EXPECT_EQ(At({-4, 0, 10}), Red);
+    EXPECT_EQ(At({0, 0, 10}), (Pixel{255, 0, 255}));
+    EXPECT_EQ(At({6, 0, 15}), Blue);
+}
+
+} // namespace
+} // namespace engine
