@@ -160,7 +160,8 @@ void ParticleSystem::OnLateFrame() {
         _elapsed = -_delay;
         _lastPosition = Object().Position();
         if (_prewarms && _isEmissionEnabled) {
-            const int count = std::min(RoundToInt(_rate * std::max(_lifetime.x, _lifetime.y)), _maxParticles);
+            const int count =
+                std::min(RoundToInt(_rate * std::max(_lifetime.x, _lifetime.y)), _maxParticles);
             for (int i = 0; i < count; ++i) {
                 Emit(static_cast<float>(i) / _rate, _lastPosition);
             }

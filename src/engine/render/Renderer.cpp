@@ -32,7 +32,7 @@ View ViewOf(const Camera& camera, Int2 size, const std::optional<Eye>& eye) {
             .viewProjection = lens.Projection() * ViewMatrix(position, rotation),
             .focalLength = static_cast<float>(size.y) / lens.window.Height(),
             .layerMask = camera.LayerMask(),
- .picture = camera.Picture().get()};
+            .picture = camera.Picture().get()};
 }
 
 /// A narrow view sees as much further as it magnifies.

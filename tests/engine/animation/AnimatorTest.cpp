@@ -11,7 +11,9 @@ namespace {
 
 class StepCounter : public Component {
 public:
-    static void Describe(TypeBuilder<StepCounter>& type) { type.Method("Count", &StepCounter::Count); }
+    static void Describe(TypeBuilder<StepCounter>& type) {
+        type.Method("Count", &StepCounter::Count);
+    }
     void Count() { ++count; }
 
     int count = 0;
@@ -91,13 +93,15 @@ TEST_F(AnimatorTest, PlaysByNameAtAnySpeedAndStartsAfreshWhenActivated) {
 }
 
 TEST_F(AnimatorTest, UnsoundControllersAreErrorsThatNameThePlace) {
-    for (const char* const text :
-         {R"({"states": {}})", R"({"states": {"A": {}}, "transitions": [{"to": "B"}]})",
-          R"({"states": {"A": {}}, "transitions": [{"to": "A", "when": ["Sped > 1"]}]})",
-          R"({"states": {"A": {"clip": {"seconds": 0}}}})",
-          R"({"states": {"A": {"clip": {"seconds": 1, "joints": {"": {"scale": [[1, 1, 1, 1], [0, 1, 1, 1]]}}}}}})"}) {
+    for (
+        const char* const text :
+        {R"({"states": {}})", R"({"states": {"A": {}}, "transitions": [{"to": "B"}]})",
+         R"({"states": {"A": {}}, "transitions": [{"to": "A", "when": ["Sped > 1"]}]})",
+         R"({"states": {"A": {"clip": {"seconds": 0}}}})",
+         R"({"states": {"A": {"clip": {"seconds": 1, "joints": {"": {"scale": [[1, 1, 1, 1], [0, 1, 1, 1]]}}}}}})"}) {
         EXPECT_THAT([&] { AnimationController::FromInline(Json::Parse(text, "bad.json")); },
-                    testing::ThrowsMessage<Error>(testing::StartsWith("bad.json: /"))) << text;
+                    testing::ThrowsMessage<Error>(testing::StartsWith("bad.json: /")))
+            << text;
     }
 }
 

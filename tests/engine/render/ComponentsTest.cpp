@@ -26,7 +26,8 @@ TEST_F(ComponentsTest, CameraProjectsAndCastsRays) {
     InputFeed::SetScreenSize({200, 100});
     Spawn(R"({"Camera": {}})");
     EXPECT_EQ(Camera::Main(), nullptr);
-    Spawn(R"({"tag": "MainCamera", "rotation": [0, 90, 0], "scale": 7, "Camera": {"fieldOfView": 90}})");
+    Spawn(
+        R"({"tag": "MainCamera", "rotation": [0, 90, 0], "scale": 7, "Camera": {"fieldOfView": 90}})");
     const Camera& camera = *Camera::Main();
 
     const Vec3 point(10, 5, -10);
@@ -38,7 +39,8 @@ TEST_F(ComponentsTest, CameraProjectsAndCastsRays) {
 
 TEST_F(ComponentsTest, OwnMaterialsAreSharedWithNobody) {
     AddFile("red.json", R"({"_Color": "#ff0000"})");
-    MeshRenderer& first = *Spawn(R"({"MeshRenderer": {"material": "red.json"}})").Find<MeshRenderer>();
+    MeshRenderer& first =
+        *Spawn(R"({"MeshRenderer": {"material": "red.json"}})").Find<MeshRenderer>();
     first.OwnMaterial().color.a = 0.5f;
     MeshRenderer& copy = *Instantiate(first.Object()).Find<MeshRenderer>();
     first.OwnMaterial().color.g = 1.0f;

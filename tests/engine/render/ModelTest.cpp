@@ -28,7 +28,8 @@ std::string Word(std::size_t number) {
 std::string Glb(std::string json) {
     const float corners[] = {0, 0, 0, 0, 0, 1, 1, 0, 0};
     json.append(3 - (json.size() + 3) % 4, ' ');
-    const std::string chunks = Word(json.size()) + "JSON" + json + Word(sizeof corners) + std::string("BIN", 4) +
+    const std::string chunks = Word(json.size()) + "JSON" + json + Word(sizeof corners) +
+                               std::string("BIN", 4) +
                                std::string(reinterpret_cast<const char*>(corners), sizeof corners);
     return "glTF" + Word(2) + Word(chunks.size() + 12) + chunks;
 }
@@ -55,22 +56,27 @@ TEST_F(ModelTest, CorruptFilesAreErrorsThatNameThem) {
     const auto with = [](std::string_view from, std::string_view to) {
         return Glb(Text::Replace(Description, from, to));
     };
-    const std::string files[] = {"",
-                                 Glb(Description).substr(0, 300),
-                                 with(R"("count": 3)", R"("count": 4)"),
-                                 with(R"("count": 3)", R"("count": 2)"),
-                                 with(R"("count": 3)", R"("count": 1537228672809129302)"),
-                                 with(R"("buffer": 0)", R"("buffer": 0, "byteOffset": 8)"),
-                                 with(R"("children": [1])", R"("children": [0])"),
-                                 with(R"("material": 0)", R"("material": 1)"),
-                                 with(R"("POSITION": 0)", R"("POSITION": 7)"),
-                                 with(R"([{"byteLength")", R"([{"uri": "/etc/passwd", "byteLength")")};
+    const std::string files[] = {
+        "",
+        Glb(Description).substr(0, 300),
+        with(R"("count": 3)", R"("count": 4)"),
+        with(R"("count": 3)", R"("count": 2)"),
+        with(R"("count": 3)", R"("count": 1537228672809129302)"),
+        with(R"("buffer": 0)", R"("buffer": 0, "byteOffset": 8)"),
+        with(R"("children": [1])", R"("children": [0])"),
+        with(R"("material": 0)", R"("material": 1)"),
+        with(R"("POSITION": 0)", R"("POSITION": 7)"),
+        with(R"([{"byteLength")", R"([{"uri": "/etc/passwd", "byteLength")")};
     for (const std::string& file : files) {
         EXPECT_THAT([&] { Model::Parse(file, "Bad.glb", {}); },
-                    testing::ThrowsMessage<Error>(testing::StartsWith("Bad.glb: "))) << &file - files;
+                    testing::ThrowsMessage<Error>(testing::StartsWith("Bad.glb: ")))
+            << &file - files;
     }
-    EXPECT_THAT([] { Image::Decode(Image({9, 9}).EncodePng().substr(0, 40), "Bad.png"); },
-                testing::ThrowsMessage<Error>(testing::StartsWith("Bad.png: ")));
+    EXPECT_THAT(
+        [] {
+            Image::Decode(Image({9, 9}).EncodePng().substr(0, 40), "Bad.png");
+        },
+        testing::ThrowsMessage<Error>(testing::StartsWith("Bad.png: ")));
 }
 
 } // namespace

@@ -49,7 +49,9 @@ protected:
         RegisterRenderTypes(Types());
         RegisterTerrainTypes(Types());
         InputFeed::SetScreenSize(Size);
-        camera = Spawn(R"({"tag": "MainCamera", "Camera": {}, "Atmosphere": {"hazeDistance": 1e9}})").Find<Camera>();
+        camera =
+            Spawn(R"({"tag": "MainCamera", "Camera": {}, "Atmosphere": {"hazeDistance": 1e9}})")
+                .Find<Camera>();
     }
 
     /// An unlit square that faces the camera.
@@ -59,7 +61,9 @@ protected:
                  "MeshRenderer": {{"mesh": "Quad", "material": {{"lit": false, {}}}}}}})",
             position.x, position.y, position.z, size, material));
     }
-    void AddPicture(const std::string& path, Pixel color) { AddFile(path, Image({4, 4}, color).EncodePng()); }
+    void AddPicture(const std::string& path, Pixel color) {
+        AddFile(path, Image({4, 4}, color).EncodePng());
+    }
 
     DrawStats Draw(const std::optional<Eye>& eye = std::nullopt) {
         Step();
@@ -126,9 +130,15 @@ TEST_F(RendererTest, OverlaysClipAndShareCallsBetweenPicturesAndGlyphs) {
 
     Panels panels;
     OverlayBatch* batch = &panels.Add({{0, 0}, {192, 40}}, 0, {});
-    *batch = {.vertices = batch->vertices, .texture = red.get(), .clip = Rect{{20, 0}, {60, 30}}, .space = OverlaySpace::Screen};
+    *batch = {.vertices = batch->vertices,
+              .texture = red.get(),
+              .clip = Rect{{20, 0}, {60, 30}},
+              .space = OverlaySpace::Screen};
     batch = &panels.Add({{0, 60}, {192, 128}}, 0, Green);
-    *batch = {.vertices = batch->vertices, .texture = glyph.get(), .isDistanceField = true, .space = OverlaySpace::Screen};
+    *batch = {.vertices = batch->vertices,
+              .texture = glyph.get(),
+              .isDistanceField = true,
+              .space = OverlaySpace::Screen};
 
     EXPECT_EQ(Draw().drawCalls, 1);
     EXPECT_EQ(picture.At(40, 20), Red);
@@ -158,13 +168,16 @@ TEST_F(RendererTest, GroundDividesWeightsByTheirSumAndShowsLaterCraters) {
     AddPicture("red.png", Red);
     AddPicture("blue.png", Blue);
     Terrain& terrain = *Spawn(R"({"Terrain": {}})").Find<Terrain>();
-    terrain.SetData({.heights = HeightField(64, 33), .layers = {{"red.png"}, {"missing.png"}, {"blue.png"}}, .splat = SplatMap(32)});
+    terrain.SetData({.heights = HeightField(64, 33),
+                     .layers = {{"red.png"}, {"missing.png"}, {"blue.png"}},
+                     .splat = SplatMap(32)});
     camera->Object().SetPose({0, 50, 0}, FromEuler(90, 0, 0));
     Draw();
     const Pixel plain = At({10, 0, 10});
     EXPECT_EQ(log.Count("missing.png"), 1);
 
-    terrain.Splat().SetPatch({{18, 18}, {6, 6}}, std::vector(36, SplatMap::Weights{0.707f, 0, 0.707f}));
+    terrain.Splat().SetPatch({{18, 18}, {6, 6}},
+                             std::vector(36, SplatMap::Weights{0.707f, 0, 0.707f}));
     Draw();
     EXPECT_NEAR(At({10, 0, 10}).r, plain.r / 2, 2);
     EXPECT_GT(At({10, 0, 10}).b, 40);
@@ -175,7 +188,9 @@ TEST_F(RendererTest, GroundDividesWeightsByTheirSumAndShowsLaterCraters) {
 TEST_F(RendererTest, FarTreesBecomeBillboardsThatLookTheSame) {
     Spawn(R"({"rotation": [30, 20, 0], "Light": {"shadowStrength": 0}})");
     Terrain& terrain = *Spawn(R"({"Terrain": {}})").Find<Terrain>();
-    terrain.SetData({.heights = HeightField(256, 33), .treeKinds = {{"Sphere"}}, .trees = {{.position = {0, 0, 60}, .scale = 40}}});
+    terrain.SetData({.heights = HeightField(256, 33),
+                     .treeKinds = {{"Sphere"}},
+                     .trees = {{.position = {0, 0, 60}, .scale = 40}}});
     camera->Object().SetPosition({0, 8, 0});
     const int meshTriangles = Draw().triangles;
     const Pixel mesh = Middle();
@@ -236,8 +251,10 @@ TEST_F(RendererTest, EyesSeeNearThingsShiftedTowardTheNose) {
 TEST_F(RendererTest, ParticlesCoverOrGlowAndHideBehindMeshes) {
     Square({0, 0, 12}, 99, R"("_Color": "#0000ff")");
     for (const auto& [x, z, glow] : {std::tuple(-4, 10, 0), {0, 10, 1}, {6, 15, 0}}) {
-        Spawn(fmt::format(R"({{"position": [{}, 0, {}], "ParticleSystem": {{"burst": 1, "speed": 0, "size": 3,
-            "color": "#ff0000", "glow": {}, "lit": false, "fadeIn": 0}}}})", x, z, glow));
+        Spawn(fmt::format(
+            R"({{"position": [{}, 0, {}], "ParticleSystem": {{"burst": 1, "speed": 0, "size": 3,
+            "color": "#ff0000", "glow": {}, "lit": false, "fadeIn": 0}}}})",
+            x, z, glow));
     }
     Draw();
     EXPECT_EQ(At({-4, 0, 10}), Red);

@@ -33,7 +33,8 @@ TEST(TerrainMesherTest, LeavesNoCracksAndStaysNearTheGround) {
         edges.insert({{a, b}, {b, c}, {c, a}});
         ASSERT_GT(Cross(points[b] - points[a], points[c] - points[a]).y, 0.0f);
         const Vec3 middle = (points[a] + points[b] + points[c]) / 3.0f;
-        ASSERT_NEAR(middle.y, heights.HeightAt(middle), 0.04f + Distance(middle, view.position) * 3 / 600);
+        ASSERT_NEAR(middle.y, heights.HeightAt(middle),
+                    0.04f + Distance(middle, view.position) * 3 / 600);
     }
     for (const auto& [from, to] : edges) {
         const Vec3 middle = glm::abs(points[from] + points[to]) * 0.5f;
