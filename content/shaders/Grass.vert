@@ -29,7 +29,7 @@ void main() {
     vec4 haze = Haze(point);
     vec3 light = sqrt(skyLight + sunLight * sun) * haze.a;
     // A plant grows out of the ground's colour into its own, and out of its own shade.
-    light *= mix(0.92, 1.3, uv.y);
+    light *= mix(0.9, 1.14, uv.y);
     float own = mix(0.25, 0.9, uv.y);
     shade = light * own;
     base = ground.rgb * light * (1.0 - own) + haze.rgb;
