@@ -1,0 +1,105 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/device/Input.h"
+#include "engine/scene/reflection/TypeBuilder.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/events/Raycaster.h"
+#include "engine/ui/graphics/Graphic.h"
+#include "engine/ui/layout/Layout.h"
+
+namespace engine {
+namespace {
+
+// Far enough in front of a screen canvas for whatever on it is turned out of its plane.
+constexpr float ScreenRayDepth = 10000.0f;
+
+template <class T, class Action>
+void ForEachEnabled(const SceneObject& object, Action action) {
+    for (int index = 0; index < object.ComponentCount(); ++index) {
+        Component& component = object.ComponentAt(index);
+        T* const match = component.IsEnabled() ? dynamic_cast<T*>(&component) : nullptr;
+        if (match) action(*match);
+    }
+}
+
+void Visit(const SceneObject& object, GraphicContext context, const Canvas::Visitor& visit) {
+    if (!object.IsActiveSelf()) return;
+    if (auto* const raycaster = object.Find<Raycaster>()) context.raycaster = raycaster;
+    ForEachEnabled<GraphicScope>(object, [&](GraphicScope& scope) { scope.Narrow(context); });
+    ForEachEnabled<Graphic>(object, [&](Graphic& graphic) { visit(graphic, context); });
+    for (int index = 0; index < object.ChildCount(); ++index) {
+        Visit(object.Child(index), context, visit);
+    }
+}
+
+} // namespace
+
+void Canvas::Describe(TypeBuilder<Canvas>& type) {
+    type.Setting("space", &Canvas::_space)
+        .Setting("sortOrder", &Canvas::_sortOrder)
+        .Setting("referenceHeight", &Canvas::_referenceHeight)
+        .Setting("camera", &Canvas::_camera);
+}
+
+Canvas& Canvas::Root() {
+    const SceneObject* const parent = Object().Parent();
+    Canvas* const outer = parent ? parent->FindAbove<Canvas>(Inactive::Include) : nullptr;
+    return outer ? outer->Root() : *this;
+}
+
+std::optional<Ray> Canvas::RayThrough(Vec2 screenPoint) {
+    if (!IsWorldSpace()) return Ray{{screenPoint, -ScreenRayDepth}, Axis::Forward};
+    const Camera* const camera = EventCamera();
+    if (!camera) return std::nullopt;
+    return camera->ViewportPointToRay(screenPoint / Headset::Current().EyeImageSize());
+}
+
+void Canvas::UpdateLayout() {
+    FitToScreen();
+    Layout::Rebuild(Object());
+}
+
+void Canvas::VisitGraphics(const Visitor& visit) {
+    Visit(Object(), {.root = &Object()}, visit);
+}
+
+void Canvas::OnActivated() {
+    UiSystem::Get().Add(*this);
+    FitToScreen();
+}
+
+void Canvas::OnDeactivated() {
+    UiSystem::Get().Remove(*this);
+}
+
+void Canvas::FitToScreen() {
+    if (_space != OverlaySpace::Screen || &Root() != this) return;
+    const Vec2 screen = Input::ScreenSize();
+    Object().SetPose({screen * 0.5f, 0.0f}, NoRotation);
+    // The scale is left alone in between, so that it can be animated.
+    if (std::exchange(_fittedScreen, screen) == screen) return;
+
+    const float scale = _referenceHeight > 0.0f ? screen.y / _referenceHeight : 1.0f;
+    Object().SetLocalScale(Vec3(scale));
+    GetRectangle().SetSizeOffset(screen / scale);
+}
+
+void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& type) {
+    type.Setting("alpha", &CanvasGroup::_alpha)
+        .Setting("blocksRays", &CanvasGroup::_blocksRays)
+        .Setting("interactable", &CanvasGroup::_isInteractable)
+        .Property("Alpha", &CanvasGroup::Alpha, &CanvasGroup::SetAlpha);
+}
+
+void CanvasGroup::Narrow(GraphicContext& context) {
+    context.alpha *= _alpha;
+    context.blocksRays &= _blocksRays;
+}
+
+void RectMask::Narrow(GraphicContext& context) {
+    const Rect own = Rectangle::Of(Object()).BoundsIn(*context.root);
+    const Rect outer = context.clip.value_or(own);
+    context.clip = Rect{glm::max(own.min, outer.min), glm::min(own.max, outer.max)};
+}
+
+} // namespace engine

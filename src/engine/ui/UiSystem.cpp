@@ -1,0 +1,64 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/render/Graphics.h"
+#include "engine/scene/World.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/graphics/Graphic.h"
+
+namespace engine {
+
+UiSystem& UiSystem::Get() {
+    return World::Get<UiSystem>();
+}
+
+UiSystem::UiSystem() {
+    Graphics::Get().Active().overlays.push_back(this);
+}
+
+UiSystem::~UiSystem() {
+    std::erase(Graphics::Get().Active().overlays, static_cast<OverlaySource*>(this));
+}
+
+std::vector<Canvas*> UiSystem::RootsInDrawOrder(Vec3 viewer) const {
+    std::vector<Canvas*> roots;
+    std::ranges::copy_if(_canvases, std::back_inserter(roots),
+                         [](Canvas* canvas) { return &canvas->Root() == canvas; });
+    std::ranges::stable_sort(roots, {}, [viewer](Canvas* canvas) {
+        const bool isInWorld = canvas->IsWorldSpace();
+        const float distance = isInWorld ? Distance(viewer, canvas->Object().Position()) : 0.0f;
+        return std::tuple(!isInWorld, canvas->SortOrder(), -distance);
+    });
+    return roots;
+}
+
+std::vector<Canvas*> UiSystem::RootsInDrawOrder() const {
+    const Camera* const camera = Camera::Main();
+    return RootsInDrawOrder(camera ? camera->Object().Position() : Vec3());
+}
+
+void UiSystem::UpdateLayouts() {
+    for (Canvas* canvas : _canvases) {
+        if (&canvas->Root() == canvas) canvas->UpdateLayout();
+    }
+}
+
+void UiSystem::CollectOverlays(Vec3 viewer, std::vector<OverlayBatch>& batches) {
+    for (Canvas* canvas : RootsInDrawOrder(viewer)) {
+        const OverlayBatch common{
+            .space = canvas->IsWorldSpace() ? OverlaySpace::World : OverlaySpace::Screen,
+            .sortOrder = canvas->SortOrder(),
+            .layer = canvas->Object().Layer()};
+        canvas->VisitGraphics([&](Graphic& graphic, const GraphicContext& context) {
+            OverlayBatch batch = common;
+            if (graphic.IsSeen(context) && graphic.Fill(batch, context)) batches.push_back(batch);
+        });
+    }
+}
+
+void UiSystem::Run(Phase phase) {
+    if (phase == Phase::Presentation) UpdateLayouts();
+    if (phase != Phase::UiEvents) return;
+    if (EventSystem* const events = EventSystem::Current()) events->ProcessFrame();
+}
+
+} // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/ui/UiTypes.h"
+
+#include "engine/scene/reflection/TypeRegistry.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/Raycaster.h"
+#include "engine/ui/events/VrPointer.h"
+#include "engine/ui/graphics/Picture.h"
+#include "engine/ui/text/Label.h"
+
+namespace engine {
+
+void RegisterUiTypes(TypeRegistry& types) {
+    types.Add<Rectangle, Canvas, CanvasGroup, RectMask>();
+    types.Add<Picture, RawPicture, Label, RichLabel>();
+    types.Add<LayoutElement, SizeToContent, HorizontalLayout, VerticalLayout, GridLayout>();
+    types.Add<EventSystem, MouseModule, VrPointerModule, GraphicRaycaster, VrPointerRaycaster>();
+    types.Add<VrPointer, VrKeyboard>();
+}
+
+} // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/ui/layout/Layout.h"
+
+#include "engine/scene/reflection/TypeBuilder.h"
+
+namespace engine {
+namespace {
+
+template <class T>
+T* FindEnabled(const SceneObject& object) {
+    T* const component = object.Find<T>();
+    return component && component->IsEnabled() ? component : nullptr;
+}
+
+std::optional<float> ContentSize(const SceneObject& object, UiAxis axis) {
+    LayoutContent* const content = object.Find<LayoutContent>();
+    return content ? content->PreferredSize(axis) : std::nullopt;
+}
+
+void FitToContent(Rectangle& rectangle, UiAxis axis) {
+    const auto* const fitter = FindEnabled<SizeToContent>(rectangle.Object());
+    if (!fitter || !fitter->Fits(axis)) return;
+    if (const auto size = ContentSize(rectangle.Object(), axis)) rectangle.SetSize(axis, *size);
+}
+
+struct Claim {
+    float size = 0.0f;
+    float flexible = 0.0f;
+};
+
+Claim ClaimOf(Rectangle& item, UiAxis axis) {
+    const auto* const element = FindEnabled<LayoutElement>(item.Object());
+    const float flexible = element ? element->Flexible() : 0.0f;
+    if (element && element->Preferred(axis)) return {*element->Preferred(axis), flexible};
+    if (!item.IsStretched(axis)) {
+        FitToContent(item, axis);
+        return {item.SizeOffset()[axis], flexible};
+    }
+    if (const auto size = ContentSize(item.Object(), axis)) {
+        return {*size - item.SizeOffset()[axis], flexible};
+    }
+    return {0.0f, flexible > 0.0f ? flexible : 1.0f};
+}
+
+void LayOut(SceneObject& object, UiAxis axis) {
+    Rectangle& rectangle = Rectangle::Of(object);
+    FitToContent(rectangle, axis);
+    if (axis == VerticalAxis) rectangle.Settle();
+    if (auto* const group = FindEnabled<LayoutGroup>(object)) group->Arrange(axis);
+    for (int index = 0; index < object.ChildCount(); ++index) {
+        if (object.Child(index).IsActiveSelf()) LayOut(object.Child(index), axis);
+    }
+}
+
+float RunLength(int count, float each, float spacing) {
+    return count > 0 ? static_cast<float>(count) * (each + spacing) - spacing : 0.0f;
+}
+
+} // namespace
+
+void Layout::Rebuild(SceneObject& object) {
+    LayOut(object, HorizontalAxis);
+    LayOut(object, VerticalAxis);
+}
+
+void LayoutElement::Describe(TypeBuilder<LayoutElement>& type) {
+    type.Setting("width", &LayoutElement::_width)
+        .Setting("height", &LayoutElement::_height)
+        .Setting("flexible", &LayoutElement::_flexible)
+        .Setting("ignore", &LayoutElement::_isIgnored);
+}
+
+void SizeToContent::Describe(TypeBuilder<SizeToContent>& type) {
+    type.Setting("width", &SizeToContent::_fitsWidth).Setting("height", &SizeToContent::_fitsHeight);
+}
+
+void LayoutGroup::Describe(TypeBuilder<LayoutGroup>& type) {
+    type.Setting("padding", &LayoutGroup::_padding)
+        .Setting("spacing", &LayoutGroup::_spacing)
+        .Setting("align", &LayoutGroup::_alignment);
+}
+
+std::optional<float> LayoutGroup::PreferredSize(UiAxis axis) {
+    return Measure(ActiveItems(), axis) + _padding.Total()[axis];
+}
+
+void LayoutGroup::Arrange(UiAxis axis) {
+    const Items items = ActiveItems();
+    const Rect inner = InnerRect();
+    const std::vector<Span> spans = Divide(items, axis, inner.Size()[axis]);
+
+    float used = 0.0f;
+    for (const Span& span : spans) {
+        used = std::max(used, span.start + span.length);
+    }
+    const float low = inner.min[axis] + (inner.Size()[axis] - used) * _alignment.point[axis];
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const auto [start, length] = spans[index];
+        const float from = low + (axis == HorizontalAxis ? start : used - start - length);
+        items[index]->SetSlot(axis, from, from + length);
+    }
+}
+
+LayoutGroup::Items LayoutGroup::ActiveItems() const {
+    Items items;
+    for (SceneObject* child : Object().Children()) {
+        const auto* const element = FindEnabled<LayoutElement>(*child);
+        if (!child->IsActiveSelf() || (element && element->IsIgnored())) continue;
+        items.push_back(&Rectangle::Of(*child));
+    }
+    return items;
+}
+
+float LinearLayout::Measure(const Items& items, UiAxis axis) {
+    float sum = RunLength(static_cast<int>(items.size()), 0.0f, Spacing(axis));
+    float largest = 0.0f;
+    for (Rectangle* item : items) {
+        const float size = ClaimOf(*item, axis).size;
+        sum += size;
+        largest = std::max(largest, size);
+    }
+    return axis == _direction ? sum : largest;
+}
+
+std::vector<LayoutGroup::Span> LinearLayout::Divide(const Items& items, UiAxis axis, float room) {
+    if (axis != _direction) return std::vector(items.size(), Span{0.0f, room});
+
+    std::vector<Claim> claims;
+    float spare = room - RunLength(static_cast<int>(items.size()), 0.0f, Spacing(axis));
+    float weights = 0.0f;
+    for (Rectangle* item : items) {
+        const Claim& claim = claims.emplace_back(ClaimOf(*item, axis));
+        spare -= claim.size;
+        weights += claim.flexible;
+    }
+
+    std::vector<Span> spans;
+    float start = 0.0f;
+    for (const Claim& claim : claims) {
+        const float share = weights > 0.0f ? spare * claim.flexible / weights : 0.0f;
+        spans.push_back({start, std::max(claim.size + share, 0.0f)});
+        start += spans.back().length + Spacing(axis);
+    }
+    return spans;
+}
+
+void GridLayout::Describe(TypeBuilder<GridLayout>& type) {
+    type.Extends<LayoutGroup>()
+        .Setting("cellSize", &GridLayout::_cellSize)
+        .Setting("columns", &GridLayout::_columns);
+}
+
+int GridLayout::Columns() const {
+    if (_columns > 0) return _columns;
+    const float spacing = Spacing(HorizontalAxis);
+    return std::max(FloorToInt((InnerRect().Width() + spacing + 0.01f) / (_cellSize.x + spacing)), 1);
+}
+
+float GridLayout::Measure(const Items& items, UiAxis axis) {
+    const int count = static_cast<int>(items.size());
+    const int rows = count > 0 ? (count - 1) / Columns() + 1 : 0;
+    return RunLength(axis == VerticalAxis ? rows : std::min(count, Columns()), _cellSize[axis],
+                     Spacing(axis));
+}
+
+std::vector<LayoutGroup::Span> GridLayout::Divide(const Items& items, UiAxis axis, float) {
+    const int columns = Columns();
+    std::vector<Span> spans;
+    for (int index = 0; index < std::ssize(items); ++index) {
+        const int place = axis == VerticalAxis ? index / columns : index % columns;
+        spans.push_back({static_cast<float>(place) * (_cellSize[axis] + Spacing(axis)), _cellSize[axis]});
+    }
+    return spans;
+}
+
+} // namespace engine
