@@ -56,13 +56,12 @@ private:
 class MeshEffect : public Component {
 public:
     virtual void ModifyMesh(TriangleStream& mesh) = 0;
+    /// To be called whenever the effect has changed.
+    void MarkGraphicsDirty() const;
 
 protected:
     void OnActivated() override { MarkGraphicsDirty(); }
     void OnDeactivated() override { MarkGraphicsDirty(); }
-
-private:
-    void MarkGraphicsDirty() const;
 };
 
 } // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/scene/reflection/TypeRegistry.h"
+#include "game/GameTypes.h"
+#include "game/velagui/ViewModelVisibilityGroup.h"
+#include "game/velagui/application/Toaster.h"
+#include "game/velagui/bindings/Binding.h"
+#include "game/velagui/segues/SegueKinds.h"
+
+namespace Zelkova {
+
+void RegisterVelaGuiTypes(engine::TypeRegistry& types) {
+    types.Add<VelaApplication, ViewModel, ToastViewModel, ViewModelVisibilityGroup>();
+    types.Add<BindingsCollector, CurveHost>();
+    types.Add<Segue, AnimationSegue, AppearSegue, BounceSegue, EmptySegue, FadeSegue, FlipSegue,
+              FoldSegue, PopSegue, ScreechSegue, ShakeSegue, SlideSegue, StretchSegue, SwingSegue,
+              ToastSegue, WipeSegue>();
+}
+
+} // namespace Zelkova

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "game/velagui/VelaApplication.h"
+#include "game/velagui/ViewModel.h"
+#include "game/velagui/segues/VelaAnimation.h"
+
+namespace Zelkova {
+
+/// The animations that content can add to either side of any segue.
+enum class Animations {
+    // clang-format off
+    Fold, Flip, Bounce, Fade, Pop, Screech, Swing, Shake, Stretch, Wipe, Slide, Animator, LayoutHeight
+    // clang-format on
+};
+constexpr auto EnumNames(Animations) {
+    return std::array{"Fold",  "Flip",    "Bounce", "Fade",  "Pop",      "Screech",     "Swing",
+                      "Shake", "Stretch", "Wipe",   "Slide", "Animator", "LayoutHeight"};
+}
+
+/// One side of a run: its view model, if any, and the pose that it returns to.
+struct SegueEnd {
+    void RecordPose();
+    void RestorePose() const;
+
+    engine::Ref<ViewModel> viewModel;
+    engine::Vec2 pivot{};
+    engine::Vec2 position{};
+    engine::Quat rotation = engine::NoRotation;
+};
+
+/// Both sides of a run. They can be concluded even when the segue is gone.
+struct SegueEnds {
+    /// Puts both back in place, hides the one that left and frees them for the next segue.
+    void Conclude() const;
+
+    SegueEnd from;
+    SegueEnd to;
+};
+
+/// The animated change from one view model to another; either may be missing. It holds one run at
+/// a time, which the `SegueManager` starts.
+class Segue : public engine::Component {
+public:
+    static void Describe(engine::TypeBuilder<Segue>& type);
+
+    /// A segue on the application object that destroys itself after one run.
+    template <class Kind>
+    static Kind& GetSegue(ViewModel* to, ViewModel* from = nullptr) {
+        Kind& kind = VelaApplication::Instance().Object().Add<Kind>();
+        Segue& segue = kind;
+        segue._isTemporary = true;
+        segue._ends = {{from}, {to}};
+        return kind;
+    }
+
+    void Prepare(ViewModel* from, ViewModel* to, bool reverseEdge);
+    virtual void Begin();
+    /// Ends early, without `End`, when the segue is destroyed.
+    virtual engine::Routine Run();
+
+    bool IsRunning() const { return _isRunning; }
+    const SegueEnds& Ends() const { return _ends; }
+    ViewModel* From() const { return _ends.from.viewModel; }
+    ViewModel* To() const { return _ends.to.viewModel; }
+    /// The first run fixes the time for all later ones.
+    float SegueTime() const { return _segueTime; }
+    void SetSegueTime(float seconds) { _segueTime = seconds; }
+
+protected:
+    virtual void End();
+    /// Adds the kind's own animation for that side to its object, if it has one.
+    virtual VelaAnimation* AddOwnAnimation(AnimationDirection /*direction*/) { return nullptr; }
+
+    /// Those of the current run, the outward ones first.
+    template <class Animation = VelaAnimation>
+    std::vector<Animation*> RunningAnimations() const {
+        std::vector<Animation*> matches;
+        for (VelaAnimation* animation : _animations) {
+            if (auto* const match = dynamic_cast<Animation*>(animation)) matches.push_back(match);
+        }
+        return matches;
+    }
+    bool HaveAllFinished() const;
+    void ActivateEnds() const;
+    /// Draws `upper` right over `lower`, if the two are siblings.
+    static void PlaceOver(const ViewModel* upper, const ViewModel* lower);
+
+private:
+    static void SetSortOrder(const ViewModel* from, const ViewModel* to);
+    void AddAnimations(ViewModel* viewModel, AnimationDirection direction);
+    VelaAnimation& AddExtraAnimation(Animations kind);
+
+    float _segueTime = 0.0f;
+    std::vector<Animations> _extraInAnimations;
+    std::vector<Animations> _extraOutAnimations;
+    bool _applySortingOrders = false;
+
+    std::optional<float> _origSegueTime;
+    bool _isTemporary = false;
+    bool _isRunning = false;
+    bool _reverseEdge = false;
+    SegueEnds _ends;
+    std::vector<engine::Ref<VelaAnimation>> _animations;
+};
+
+} // namespace Zelkova

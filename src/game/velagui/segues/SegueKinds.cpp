@@ -1,0 +1,64 @@
+#include "game/velagui/segues/SegueKinds.h"
+
+#include "engine/scene/reflection/TypeBuilder.h"
+
+namespace Zelkova {
+
+void EdgeSegue::Describe(engine::TypeBuilder<EdgeSegue>& type) {
+    type.Extends<Segue>()
+        .Setting("edge", &EdgeSettings::edge)
+        .Setting("segueRelativeTo", &EdgeSettings::segueRelativeTo)
+        .Setting("outOppositeDirection", &EdgeSettings::outOppositeDirection)
+        .Setting("parallax", &EdgeSettings::parallax);
+}
+
+void FoldSegue::Begin() {
+    Segue::Begin();
+    PlaceOver(From(), To());
+}
+
+engine::Routine FoldSegue::Run() {
+    const engine::Ref self(this);
+    for (VelaAnimation* animation : RunningAnimations()) {
+        if (!dynamic_cast<FoldAnimation*>(animation)) animation->Start(SegueTime(), false);
+    }
+    StartFolds(false);
+    if (!HasFoldedAway()) co_await engine::NextFrame();
+    if (!self) co_return;
+
+    ActivateEnds();
+    co_await engine::Until([&] { return !self || HasFoldedAway(); });
+    if (!self) co_return;
+
+    PlaceOver(To(), From());
+    StartFolds(true);
+    co_await engine::Until([&] { return !self || HaveAllFinished(); });
+    if (self) End();
+}
+
+void FoldSegue::StartFolds(bool isIn) {
+    for (FoldAnimation* fold : RunningAnimations<FoldAnimation>()) {
+        if (fold->IsIn() == isIn) fold->Start(SegueTime() * 0.5f, false);
+    }
+}
+
+bool FoldSegue::HasFoldedAway() const {
+    return std::ranges::all_of(RunningAnimations<FoldAnimation>(), [](const FoldAnimation* fold) {
+        return fold->IsIn() || fold->IsFinished();
+    });
+}
+
+void AnimationSegue::Describe(engine::TypeBuilder<AnimationSegue>& type) {
+    type.Extends<Segue>().Method("OnSegueComplete", &AnimationSegue::OnSegueComplete);
+}
+
+void AnimationSegue::Begin() {
+    Segue::Begin();
+    std::ranges::for_each(RunningAnimations<AnimatorAnimation>(), &AnimatorAnimation::AwaitCompletion);
+}
+
+void AnimationSegue::OnSegueComplete() {
+    std::ranges::for_each(RunningAnimations<AnimatorAnimation>(), &AnimatorAnimation::Complete);
+}
+
+} // namespace Zelkova

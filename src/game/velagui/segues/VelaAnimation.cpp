@@ -1,0 +1,74 @@
+#include "game/velagui/segues/VelaAnimation.h"
+
+#include "engine/scene/reflection/TypeBuilder.h"
+#include "engine/ui/Canvas.h"
+#include "game/velagui/VelaApplication.h"
+#include "engine/scene/content/Template.h"
+
+#include <fmt/core.h>
+
+namespace Zelkova {
+
+TransitionEdge Opposite(TransitionEdge edge) {
+    using enum TransitionEdge;
+    constexpr std::array Opposites = {Bottom, Top, Right, Left};
+    return Opposites[static_cast<std::size_t>(edge)];
+}
+
+void CurveHost::Describe(engine::TypeBuilder<CurveHost>& type) {
+    type.Setting("curve", &CurveHost::_curve);
+}
+
+engine::Curve CurveHost::Load(std::string_view name) {
+    const auto host = engine::Assets::Load<engine::Template>(fmt::format("ui/curves/{}.json", name));
+    return engine::Ref(host->Root().Find<CurveHost>())->_curve;
+}
+
+void VelaAnimation::SetUp(engine::Rectangle& target, AnimationDirection direction) {
+    _target = &target;
+    _direction = direction;
+}
+
+void VelaAnimation::Start(float duration, bool reverseEdge) {
+    _duration = duration;
+    _reverseEdge = reverseEdge;
+    const auto run = VelaApplication::Instance().StartApplicationRoutine(Run());
+    // A run that failed, say for want of its curve, must not hold up the segue.
+    if (!run.IsRunning()) End();
+}
+
+bool VelaAnimation::Step() {
+    if (_elapsed >= _duration) return false;
+    const float share = _elapsed / _duration;
+    Apply(IsIn() ? share : 1.0f - share);
+    _elapsed += engine::Time::Delta();
+    return true;
+}
+
+TransitionEdge VelaAnimation::CurrentEdge() const {
+    return _reverseEdge ? Opposite(_edgeSettings.edge) : _edgeSettings.edge;
+}
+
+engine::Rectangle& VelaAnimation::ReferenceRectangle() const {
+    if (_edgeSettings.segueRelativeTo) return *_edgeSettings.segueRelativeTo;
+    const auto* const canvas = _target->FindAbove<engine::Canvas>(engine::Inactive::Include);
+    return canvas ? canvas->GetRectangle() : *_target;
+}
+
+engine::Routine VelaAnimation::Run() {
+    const engine::Ref self(this);
+    if (_target) Begin();
+    _isRunning = true;
+    while (_target && Step()) {
+        co_await engine::NextFrame();
+        if (!self) co_return;
+    }
+    End();
+}
+
+void VelaAnimation::End() {
+    if (std::exchange(_isRunning, false) && _target) Finish();
+    _isFinished = true;
+}
+
+} // namespace Zelkova
