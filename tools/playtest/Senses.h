@@ -1,0 +1,31 @@
+#pragma once
+
+// What a player has: eyes for the labels and controls, and a hand on the mouse.
+
+#include "engine/core/Math.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace playtest {
+
+/// The texts that can be read, whichever way the player faces.
+std::vector<std::string> VisibleTexts();
+
+struct Control {
+    /// In the world, or in pixels on a screen-space canvas.
+    engine::Vec3 center{};
+    bool isInWorld = true;
+};
+
+/// The foremost visible control with that label or object name; failing that, one whose label
+/// contains the text.
+std::optional<Control> FindControl(std::string_view text);
+
+/// Moves the mouse as far as turns the view by so many degrees. It shows in the next frame.
+void TurnView(float yaw, float pitch);
+/// Moves the mouse toward `point`, and returns by how many degrees the view is still off.
+float TurnViewOnto(engine::Vec3 point);
+
+} // namespace playtest

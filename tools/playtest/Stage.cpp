@@ -1,0 +1,64 @@
+#include "playtest/Stage.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/Files.h"
+#include "engine/render/Image.h"
+#include "engine/scene/World.h"
+#include "engine/services/Online.h"
+
+#include <thread>
+
+namespace playtest {
+
+using namespace engine;
+
+void Stage::Step() {
+    if (World::Current().IsQuitRequested()) throw Error("the game has quit");
+    const Stopwatch stopwatch;
+    World::Current().Step();
+    _statistics.RecordFrame(stopwatch.Seconds());
+    if (_settings.drawsEveryFrame) Draw();
+    KeepPace();
+}
+
+void Stage::Play(float seconds) {
+    PlayUntil([] { return false; }, seconds);
+}
+
+bool Stage::PlayUntil(const std::function<bool()>& condition, float seconds) {
+    for (long frames = std::lround(seconds / World::FrameSeconds); !condition(); --frames) {
+        if (frames <= 0) return false;
+        Step();
+    }
+    return true;
+}
+
+void Stage::SaveScreenshot(const std::filesystem::path& file) {
+    Draw();
+    Files::Write(file, _renderer->Capture().EncodePng());
+}
+
+void Stage::Draw() {
+    if (!_renderer) {
+        _surface.emplace(_settings.size);
+        _renderer.emplace();
+    }
+    const Stopwatch stopwatch;
+    const DrawStats cost = _renderer->Draw(_settings.size);
+    _renderer->Finish();
+    _statistics.RecordPicture(stopwatch.Seconds(), cost);
+}
+
+void Stage::KeepPace() {
+    constexpr double LongestCatchUp = 0.25;
+    const double now = _wallClock.Seconds();
+    // A server takes real time to answer, and game time must not run away from it meanwhile.
+    if (!_settings.isRealTime && !Online::IsBusy()) {
+        _nextFrameTime = now;
+        return;
+    }
+    _nextFrameTime = std::max(_nextFrameTime + World::FrameSeconds, now - LongestCatchUp);
+    std::this_thread::sleep_for(std::chrono::duration<double>(_nextFrameTime - now));
+}
+
+} // namespace playtest
