@@ -8,6 +8,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     RegisterOnlineTypes(types);
     RegisterScenarioTypes(types);
     RegisterShellTypes(types);
+    RegisterVelaGuiTypes(types);
 }
 
 } // namespace Zelkova

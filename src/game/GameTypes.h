@@ -15,5 +15,6 @@ void RegisterNetTypes(engine::TypeRegistry& types);
 void RegisterOnlineTypes(engine::TypeRegistry& types);
 void RegisterScenarioTypes(engine::TypeRegistry& types);
 void RegisterShellTypes(engine::TypeRegistry& types);
+void RegisterVelaGuiTypes(engine::TypeRegistry& types);
 
 } // namespace Zelkova

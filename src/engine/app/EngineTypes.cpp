@@ -7,6 +7,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/terrain/Terrain.h"
+#include "engine/device/DeviceTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
@@ -14,10 +16,12 @@ void RegisterEngineTypes(TypeRegistry& types) {
     RegisterAnimationTypes(types);
     RegisterAudioTypes(types);
     RegisterBehaviorTypes(types);
+    RegisterDeviceTypes(types);
     RegisterNavigationTypes(types);
     RegisterPhysicsTypes(types);
     RegisterRenderTypes(types);
     RegisterTerrainTypes(types);
+    RegisterUiTypes(types);
 }
 
 } // namespace engine

@@ -1,6 +1,10 @@
 #include "engine/core/Log.h"
 
+#include <execinfo.h>
+
+#include <array>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -31,6 +35,17 @@ void Write(Level level, std::string_view line) {
 
 void Write(Level level, fmt::string_view format, fmt::format_args arguments) {
     Write(level, fmt::vformat(format, arguments));
+}
+
+std::string StackTrace() {
+    std::array<void*, 32> frames{};
+    const int count = backtrace(frames.data(), frames.size());
+    const std::unique_ptr<char*[], decltype(&std::free)> names(backtrace_symbols(frames.data(), count), std::free);
+    std::string trace;
+    for (int index = 1; names && index < count; ++index) {
+        trace += fmt::format("\n    {}", names[index]);
+    }
+    return trace;
 }
 
 Listener::Listener(Callback callback) : _callback(std::move(callback)) {

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 /// The program's log: one line a message, on standard error. Safe to use from any thread.
@@ -27,6 +28,9 @@ template <class... Args>
 void Error(fmt::format_string<Args...> format, Args&&... arguments) {
     Write(Level::Error, format, fmt::make_format_args(arguments...));
 }
+
+/// The calls that led here, innermost first.
+std::string StackTrace();
 
 /// Hears every line for as long as it lives.
 class Listener {

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "engine/scene/reflection/TypeRegistry.h"
+#include "engine/navigation/Route.h"
 
 namespace engine {
 
@@ -23,6 +24,17 @@ std::optional<Vec3> Navigation::NearestPoint(Vec3 point, float maxDistance, Agen
                        location->point.z};
     if (Distance(nearest, point) > maxDistance) return std::nullopt;
     return nearest;
+}
+
+std::optional<Vec3> Navigation::NextCorner(Vec3 from, Vec3 to, AgentKind kind) {
+    NavigationMesh* const mesh = World::Get<Navigation>().MeshOf(kind);
+    const auto start = mesh ? mesh->Nearest(ToGround(from), Route::Reach) : std::nullopt;
+    if (!start) return std::nullopt;
+
+    Route route(*mesh, *start);
+    if (!route.Plan(ToGround(to))) return std::nullopt;
+    const Vec3 corner = FromGround(route.NextCorner());
+    return Vec3(corner.x, mesh->Ground().HeightAt(corner), corner.z);
 }
 
 void Navigation::Run(Phase phase) {

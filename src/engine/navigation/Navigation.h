@@ -25,6 +25,9 @@ public:
     /// The nearest point that this kind of agent can stand on, if one is within `maxDistance`.
     static std::optional<Vec3> NearestPoint(Vec3 point, float maxDistance, AgentKind kind);
 
+    /// Where to head first on the way between two points, if both are near the mesh.
+    static std::optional<Vec3> NextCorner(Vec3 from, Vec3 to, AgentKind kind);
+
     Navigation();
     ~Navigation() override;
 

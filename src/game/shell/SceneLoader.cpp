@@ -8,6 +8,8 @@
 #include "game/shell/Messages.h"
 #include "game/shell/SceneRoots.h"
 #include "game/shell/utilities/Yielders.h"
+#include "game/net/NetworkManager.h"
+#include "game/shell/terrain/TerrainShadow.h"
 
 namespace Zelkova {
 
@@ -28,6 +30,7 @@ void ForgetSceneState() {
     Bootstrap::Reset();
     ScenarioState::Reset();
     VehicleInput::Reset();
+    TerrainShadow::Reset();
 }
 
 } // namespace
@@ -35,6 +38,9 @@ void ForgetSceneState() {
 void SceneLoader::TransitionToScene(const std::string& sceneName, bool isScenario) {
     if (std::exchange(_isTransitioning, true)) return;
     Log::Info("SceneLoader: TransitionToScene {}", sceneName);
+    if (!isScenario && ScenarioState::IsMultiplayer()) {
+        NetworkManager::Instance().DisconnectLater(FadeSeconds);
+    }
     StartRoutine(Transition(sceneName, isScenario));
 }
 
@@ -45,6 +51,7 @@ void SceneLoader::OnCreated() {
 
 void SceneLoader::OnDestroyed() {
     // The old battle ran on after the first reset, and a late shell may have left its mark.
+    if (_isTransitioning) ScenarioState::Reset();
 }
 
 Routine SceneLoader::Transition(std::string sceneName, bool isScenario) {

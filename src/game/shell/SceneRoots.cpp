@@ -15,10 +15,28 @@
 #include "game/shell/SceneLoader.h"
 #include "game/shell/TipsManager.h"
 #include "game/shell/audio/AudioUtils.h"
+#include "engine/core/Text.h"
+#include "engine/render/Graphics.h"
+#include "game/shell/diagnostics/Diagnostics.h"
+#include "game/shell/display/CanvasTuner.h"
+#include "game/shell/display/OcclusionCuller.h"
+#include "game/shell/terrain/TerrainUtils.h"
 
 namespace Zelkova {
 
 using namespace engine;
+
+namespace {
+
+constexpr int TargetFrameRate = 60;
+constexpr float BattleLodBias = 2.0f;
+
+TerrainUtils::TerrainFidelityLevel FidelityFor(std::string_view deviceName) {
+    using enum TerrainUtils::TerrainFidelityLevel;
+    return Text::Contains(deviceName, "Adreno") && Text::Contains(deviceName, "540") ? Low : Medium;
+}
+
+} // namespace
 
 void SceneRoot::Describe(TypeBuilder<SceneRoot>& type) {
     type.Starts(StartOrder::SceneRoot);
@@ -32,7 +50,9 @@ void SceneRoot::CreateSingletons() {
     singletons.Add<AnalyticsReporter>();
     singletons.Add<AudioUtils>();
     singletons.Add<BehaviorTreeScheduler>();
+    singletons.Add<FPSLogger>();
     singletons.Add<NetworkEntityReceiver>();
+    singletons.Add<OcclusionCuller>();
     singletons.Add<Raycaster>();
     singletons.Add<SceneLoader>();
     singletons.Add<TipsManager>();
@@ -44,11 +64,14 @@ bool SceneRoot::WasEscapeReleased() {
 }
 
 void Base::OnCreated() {
+    CanvasTuner::Reset();
     Platform::Current().doesBackKeyLeaveApplication = true;
     CreateSingletons();
 }
 
 void Base::OnFirstFrame() {
+    Graphics::Get().SetTargetFrameRate(TargetFrameRate);
+    Graphics::Get().SetVerticalSync(false);
     StartRoutine(AnnounceScene());
 }
 
@@ -68,8 +91,10 @@ void Base::HandleObbDownloading(const ObbDownloadingMessage& message) {
 }
 
 void Bootstrap::OnCreated() {
+    CanvasTuner::Reset();
     Platform::Current().doesBackKeyLeaveApplication = true;
     _instance = this;
+    Graphics::Get().SetLodBias(BattleLodBias);
     // These two are only there for rays to hit.
     Physics::SetCollidingLayers(LayerManager::LayerSelector, 0);
     Physics::SetCollidingLayers(LayerManager::LayerWater, 0);
@@ -86,6 +111,7 @@ void Bootstrap::OnFrame() {
 
 Routine Bootstrap::AnnounceScene() {
     co_await NextFrame();
+    TerrainUtils::TuneTerrain(FidelityFor(Graphics::Get().DeviceName()));
     Messages::Raise(SceneChangedMessage{});
 }
 

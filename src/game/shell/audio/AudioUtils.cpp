@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Services.h"
+#include "game/velagui/VelaApplication.h"
 
 namespace Zelkova {
 
@@ -12,7 +13,7 @@ namespace {
 Routine PlayInTurn(Ref<AudioSource> source, AudioUtils::Clips clips) {
     for (const auto& clip : clips) {
         if (!clip) continue;
-        source->PlayOneShot(clip);
+        if (source) source->PlayOneShot(clip);
         co_await Seconds(clip->Length());
     }
 }
@@ -37,7 +38,7 @@ void AudioUtils::EnqueueClips(AudioSource* source, const Clips& clips) {
 }
 
 RoutineHandle AudioUtils::PlayClipSequence(AudioSource* source, Clips clips) {
-    return source ? source->StartRoutine(PlayInTurn(source, std::move(clips))) : RoutineHandle();
+    return VelaApplication::Instance().StartApplicationRoutine(PlayInTurn(source, std::move(clips)));
 }
 
 } // namespace Zelkova

@@ -1,0 +1,172 @@
+#include "playtest/Autoplay.h"
+
+#include "engine/device/Input.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/battle/units/Selector.h"
+#include "game/battle/units/Unit.h"
+#include "game/battle/units/UnitManifest.h"
+#include "game/scenario/ScenarioState.h"
+#include "game/scenario/VictoryLocation.h"
+#include "game/shell/LayerManager.h"
+#include "game/shell/Messages.h"
+#include "playtest/Senses.h"
+#include "playtest/Stage.h"
+
+namespace playtest {
+
+using namespace engine;
+using namespace Zelkova;
+
+namespace {
+
+constexpr float ThinkSeconds = 0.25f;
+constexpr float SightRange = 350.0f;
+/// A vehicle is picked before a soldier who is up to this many times nearer.
+constexpr float VehicleUrgency = 4.0f;
+/// He drives on past soldiers who are further off than this.
+constexpr float SoldierHaltRange = 120.0f;
+/// When a target outlasts this, he closes in for a while to get a better shot.
+constexpr float PatienceSeconds = 30.0f;
+constexpr float CloseInSeconds = 8.0f;
+
+constexpr float ArrivalDistance = 8.0f;
+constexpr float SteerTolerance = 6.0f;
+constexpr float PivotAngle = 40.0f;
+constexpr float StuckSeconds = 4.0f;
+constexpr float StuckSpeed = 0.3f;
+constexpr float ReverseSeconds = 2.5f;
+
+/// Whether a click now would pick `unit`, as the reticle's colour tells a player.
+bool IsUnderReticle(const Unit& unit) {
+    using namespace LayerManager;
+    const SceneObject& head = Camera::Main()->Object();
+    const auto hit = Physics::Raycast(head.Position(), head.Forward(), SightRange,
+                                      LayerTerrainMask | LayerBuildingsMask | LayerSelectorMask);
+    const Selector* const selector = hit ? hit->collider->Find<Selector>() : nullptr;
+    return selector && selector->GetUnit() == &unit;
+}
+
+class PlainCommander : public Tracked {
+public:
+    PlainCommander() {
+        Messages::Subscribe<ScenarioEndedMessage>(this, [this] { _hasMatchEnded = true; });
+    }
+    ~PlainCommander() override { SetKeys(0, 0); }
+
+    bool HasMatchEnded() const { return _hasMatchEnded; }
+
+    void Act() {
+        const Unit* const own = Unit::DevicePlayerUnit();
+        const auto* const manifest = Services::Find<UnitManifest>();
+        if (!own || !manifest || !Camera::Main() || !ScenarioState::IsDevicePlayerAlive()) return;
+
+        if (Time::Now() >= _nextThought) {
+            _nextThought = Time::Now() + ThinkSeconds;
+            ChooseEnemy(*own, *manifest);
+            Drive(*own, ShouldHalt(*own) ? std::nullopt : Destination(*own, *manifest));
+        }
+        Watch(*own);
+    }
+
+private:
+    void ChooseEnemy(const Unit& own, const UnitManifest& manifest) {
+        const auto seen = manifest.GetClosestInLineOfSight(
+            own.EnemyForceIndex(), Camera::Main()->Object().Position(), false, 1.0f / VehicleUrgency);
+        Unit* const enemy = seen.distance <= SightRange ? seen.unit : nullptr;
+        // Changing his mind costs the gunner a fresh load and aim, so it takes a worse threat.
+        const bool isWorse = enemy && _enemy && IsSoldier(*_enemy) && !IsSoldier(*enemy);
+        const bool isFresh = Time::Now() - _enemySince < PatienceSeconds + CloseInSeconds;
+        if (enemy && _enemy && !_enemy->IsKnockedOut() && !isWorse && isFresh) return;
+
+        _enemy = enemy;
+        _enemySince = Time::Now();
+        _isPicked = false;
+    }
+
+    static bool IsSoldier(const Unit& unit) {
+        return unit.Classification() == TargetClassification::Infantry;
+    }
+
+    bool ShouldHalt(const Unit& own) const {
+        if (!_enemy || !_isPicked || Time::Now() - _enemySince > PatienceSeconds) return false;
+        const float distance = Distance(own.Object().Position(), _enemy->Object().Position());
+        return !IsSoldier(*_enemy) || distance < SoldierHaltRange;
+    }
+
+    static std::optional<Vec3> Destination(const Unit& own, const UnitManifest& manifest) {
+        const Vec3 position = own.Object().Position();
+        if (!VictoryLocation::Instances().empty()) {
+            return VictoryLocation::Instances().front()->Object().Position();
+        }
+        const Unit* const nearest = manifest.GetClosest(own.EnemyForceIndex(), position);
+        return nearest ? std::optional(nearest->Object().Position()) : std::nullopt;
+    }
+
+    void Watch(const Unit& own) {
+        if (!_enemy) {
+            TurnViewOnto(Camera::Main()->Object().Position() + own.Object().Forward());
+            return;
+        }
+        // The reticle lags the view by a frame, so he clicks on the second sight of the target.
+        const bool wasOnTarget = std::exchange(_isOnTarget, !_isPicked && IsUnderReticle(*_enemy));
+        TurnViewOnto(_enemy->AimHigh().Position());
+        if (!wasOnTarget || !_isOnTarget) return;
+        InputFeed::TapKey(Key::MouseLeft);
+        _isPicked = true;
+    }
+
+    void Drive(const Unit& own, std::optional<Vec3> destination) {
+        const Vec3 position = own.Object().Position();
+        if (!destination || Length(Flat(*destination - position)) < ArrivalDistance) {
+            _movingSince = Time::Now();
+            return SetKeys(0, 0);
+        }
+
+        const Vec3 corner = Navigation::NextCorner(position, *destination, AgentKind::Vehicle)
+                                .value_or(*destination);
+        const float turn = DeltaAngle(Heading(own.Object().Forward()), Heading(corner - position));
+        const int steering = std::abs(turn) < SteerTolerance ? 0 : static_cast<int>(Sign(turn));
+
+        if (Length(own.Velocity()) > StuckSpeed) _movingSince = Time::Now();
+        if (Time::Now() - _movingSince > StuckSeconds) {
+            _movingSince = _reverseUntil = Time::Now() + ReverseSeconds;
+        }
+        if (Time::Now() < _reverseUntil) return SetKeys(-1, 0);
+        SetKeys(std::abs(turn) < PivotAngle ? 1 : 0, steering);
+    }
+
+    static void SetKeys(int throttle, int steering) {
+        InputFeed::SetKey(Key::W, throttle > 0);
+        InputFeed::SetKey(Key::S, throttle < 0);
+        InputFeed::SetKey(Key::D, steering > 0);
+        InputFeed::SetKey(Key::A, steering < 0);
+    }
+
+    bool _hasMatchEnded = false;
+    float _nextThought = 0.0f;
+
+    Ref<Unit> _enemy;
+    float _enemySince = 0.0f;
+    bool _isOnTarget = false;
+    bool _isPicked = false;
+
+    float _movingSince = Time::Now();
+    float _reverseUntil = 0.0f;
+};
+
+} // namespace
+
+void Autoplay(Stage& stage, float seconds) {
+    PlainCommander commander;
+    stage.PlayUntil(
+        [&] {
+            if (!commander.HasMatchEnded()) commander.Act();
+            return commander.HasMatchEnded();
+        },
+        seconds);
+}
+
+} // namespace playtest
