@@ -73,8 +73,9 @@ public:
 
 private:
     void ChooseEnemy(const Unit& own, const UnitManifest& manifest) {
-        const auto seen = manifest.GetClosestInLineOfSight(
-            own.EnemyForceIndex(), Camera::Main()->Object().Position(), false, 1.0f / VehicleUrgency);
+        const auto seen = manifest.GetClosestInLineOfSight(own.EnemyForceIndex(),
+                                                           Camera::Main()->Object().Position(),
+                                                           false, 1.0f / VehicleUrgency);
         Unit* const enemy = seen.distance <= SightRange ? seen.unit : nullptr;
         // Changing his mind costs the gunner a fresh load and aim, so it takes a worse threat.
         const bool isWorse = enemy && _enemy && IsSoldier(*_enemy) && !IsSoldier(*enemy);

@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Text.h"
 #include "engine/device/Input.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Scenes.h"
 #include "game/battle/units/ITarget.h"
 #include "playtest/Autoplay.h"
@@ -101,9 +102,8 @@ void Player::Click(const std::string& text) {
 
 void Player::ExpectText(const std::string& text, float seconds) {
     const auto isShown = [&] {
-        return std::ranges::any_of(VisibleTexts(), [&](const std::string& shown) {
-            return Text::Contains(shown, text);
-        });
+        return std::ranges::any_of(
+            VisibleTexts(), [&](const std::string& shown) { return Text::Contains(shown, text); });
     };
     if (!_stage.PlayUntil(isShown, seconds)) throw Error("{}", DescribeView());
 }

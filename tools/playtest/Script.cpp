@@ -77,8 +77,10 @@ std::vector<Command> ReadScript(const std::filesystem::path& file) {
     std::vector<Command> script;
     int number = 0;
     for (const std::string& line : Text::Split(Files::Read(file), '\n')) {
-        const std::string place = fmt::format("{}:{}: {}", file.string(), ++number, Text::Trim(line));
-        if (const auto tokens = Tokens(line); !tokens.empty()) script.push_back(Parse(tokens, place));
+        const std::string place =
+            fmt::format("{}:{}: {}", file.string(), ++number, Text::Trim(line));
+        if (const auto tokens = Tokens(line); !tokens.empty())
+            script.push_back(Parse(tokens, place));
     }
     return script;
 }

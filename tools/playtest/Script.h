@@ -7,7 +7,16 @@
 namespace playtest {
 
 enum class Verb {
-    Wait, Key, Look, LookAt, Click, Autoplay, ExpectText, ExpectLog, ExpectScene, Screenshot
+    Wait,
+    Key,
+    Look,
+    LookAt,
+    Click,
+    Autoplay,
+    ExpectText,
+    ExpectLog,
+    ExpectScene,
+    Screenshot
 };
 
 /// One line of a script, with its arguments sorted by kind.

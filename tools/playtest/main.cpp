@@ -29,7 +29,8 @@ void Run(Options options) {
     }
 
     if (!options.statistics.empty()) {
-        engine::Files::Write(options.statistics, stage.GetStatistics().Summarize(journal).Dump(true));
+        engine::Files::Write(options.statistics,
+                             stage.GetStatistics().Summarize(journal).Dump(true));
     }
     if (const auto error = journal.FirstUnexpectedError()) {
         throw engine::Error("{}: an error was logged: {}", options.script.string(), *error);
@@ -41,7 +42,8 @@ void Run(Options options) {
 
 int main(int argumentCount, char** arguments) {
     playtest::Options options;
-    Zelkova::CommandLine commandLine("zelkova-playtest", "Plays the game by a script.", options.launch);
+    Zelkova::CommandLine commandLine("zelkova-playtest", "Plays the game by a script.",
+                                     options.launch);
     commandLine.AddFile("SCRIPT", options.script, "The commands; see docs/playtest.md");
     commandLine.AddFlag("--realtime", options.isRealTime, "Play no faster than a person would");
     commandLine.AddFlag("--draw", options.drawsEveryFrame, "Draw every frame");

@@ -18,8 +18,10 @@ Int2 ParseSize(const std::string& text) {
     const std::vector<std::string> sides = Text::Split(text, 'x');
     const long long width = Text::ParseInteger(sides.front()).value_or(0);
     const long long height = Text::ParseInteger(sides.back()).value_or(0);
-    if (sides.size() != 2 || std::min(width, height) < Smallest || std::max(width, height) > Largest) {
-        throw CLI::ValidationError("--size", fmt::format("expected WxH, each from {} to {}", Smallest, Largest));
+    if (sides.size() != 2 || std::min(width, height) < Smallest ||
+        std::max(width, height) > Largest) {
+        throw CLI::ValidationError(
+            "--size", fmt::format("expected WxH, each from {} to {}", Smallest, Largest));
     }
     return {width, height};
 }

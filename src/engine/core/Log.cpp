@@ -40,7 +40,8 @@ void Write(Level level, fmt::string_view format, fmt::format_args arguments) {
 std::string StackTrace() {
     std::array<void*, 32> frames{};
     const int count = backtrace(frames.data(), frames.size());
-    const std::unique_ptr<char*[], decltype(&std::free)> names(backtrace_symbols(frames.data(), count), std::free);
+    const std::unique_ptr<char*[], decltype(&std::free)> names(
+        backtrace_symbols(frames.data(), count), std::free);
     std::string trace;
     for (int index = 1; names && index < count; ++index) {
         trace += fmt::format("\n    {}", names[index]);

@@ -4,11 +4,11 @@
 #include "engine/navigation/NavigationMesh.h"
 #include "engine/navigation/NavigationObstacle.h"
 #include "engine/navigation/NavigationSurface.h"
+#include "engine/navigation/Route.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "engine/scene/reflection/TypeRegistry.h"
-#include "engine/navigation/Route.h"
 
 namespace engine {
 

@@ -33,8 +33,8 @@ public:
 };
 
 /// The root of a piece of interface. In the world it is a panel that is read from its -z side; on
-/// the screen it covers the picture, and its world coordinates are pixels. Its graphics are drawn in
-/// hierarchy order. A canvas inside another is just a part of that one.
+/// the screen it covers the picture, and its world coordinates are pixels. Its graphics are drawn
+/// in hierarchy order. A canvas inside another is just a part of that one.
 class Canvas : public Component {
 public:
     using Visitor = std::function<void(Graphic&, const GraphicContext&)>;

@@ -6,8 +6,8 @@
 namespace engine {
 
 Alignment Alignment::FromJson(const Json& json) {
-    const std::size_t index = json.AsChoice({"BottomLeft", "Bottom", "BottomRight", "Left", "Center",
-                                             "Right", "TopLeft", "Top", "TopRight"});
+    const std::size_t index = json.AsChoice({"BottomLeft", "Bottom", "BottomRight", "Left",
+                                             "Center", "Right", "TopLeft", "Top", "TopRight"});
     return {Vec2(index % 3, index / 3) * 0.5f};
 }
 
@@ -28,10 +28,11 @@ void Rectangle::Describe(TypeBuilder<Rectangle>& type) {
 }
 
 void Rectangle::ReadAnchor(const Json& json) {
-    static const std::pair<std::string_view, Rect> Stretches[] = {
-        {"Fill", {{0, 0}, {1, 1}}},       {"TopEdge", {{0, 1}, {1, 1}}},
-        {"BottomEdge", {{0, 0}, {1, 0}}}, {"LeftEdge", {{0, 0}, {0, 1}}},
-        {"RightEdge", {{1, 0}, {1, 1}}}};
+    static const std::pair<std::string_view, Rect> Stretches[] = {{"Fill", {{0, 0}, {1, 1}}},
+                                                                  {"TopEdge", {{0, 1}, {1, 1}}},
+                                                                  {"BottomEdge", {{0, 0}, {1, 0}}},
+                                                                  {"LeftEdge", {{0, 0}, {0, 1}}},
+                                                                  {"RightEdge", {{1, 0}, {1, 1}}}};
     const auto readAnchors = [&]() -> Rect {
         if (json.IsArray()) return json.As<Rect>();
         for (const auto& [name, stretch] : Stretches) {
@@ -125,7 +126,8 @@ Rect Rectangle::BoundsIn(const SceneObject& space) {
 
 std::optional<Vec3> Rectangle::Intersect(const Ray& ray) const {
     const Vec3 normal = Object().Forward();
-    const float distance = Dot(Object().Position() - ray.origin, normal) / Dot(ray.direction, normal);
+    const float distance =
+        Dot(Object().Position() - ray.origin, normal) / Dot(ray.direction, normal);
     if (!std::isfinite(distance) || distance < 0.0f) return std::nullopt;
     return ray.At(distance);
 }
@@ -155,7 +157,8 @@ Rectangle* Rectangle::ParentRectangle() const {
     if (!parent) return nullptr;
     if (!_parent || &_parent->Object() != parent) {
         // An object that only groups others within a canvas need not spell out its rectangle.
-        _parent = parent->FindAbove<Canvas>(Inactive::Include) ? &Of(*parent) : parent->Find<Rectangle>();
+        _parent =
+            parent->FindAbove<Canvas>(Inactive::Include) ? &Of(*parent) : parent->Find<Rectangle>();
     }
     return _parent;
 }

@@ -44,10 +44,10 @@ void UiSystem::UpdateLayouts() {
 
 void UiSystem::CollectOverlays(Vec3 viewer, std::vector<OverlayBatch>& batches) {
     for (Canvas* canvas : RootsInDrawOrder(viewer)) {
-        const OverlayBatch common{
-            .space = canvas->IsWorldSpace() ? OverlaySpace::World : OverlaySpace::Screen,
-            .sortOrder = canvas->SortOrder(),
-            .layer = canvas->Object().Layer()};
+        const OverlayBatch common{.space = canvas->IsWorldSpace() ? OverlaySpace::World
+                                                                  : OverlaySpace::Screen,
+                                  .sortOrder = canvas->SortOrder(),
+                                  .layer = canvas->Object().Layer()};
         canvas->VisitGraphics([&](Graphic& graphic, const GraphicContext& context) {
             OverlayBatch batch = common;
             if (graphic.IsSeen(context) && graphic.Fill(batch, context)) batches.push_back(batch);

@@ -4,12 +4,12 @@
 #include "engine/scene/Scenes.h"
 #include "game/battle/units/Unit.h"
 #include "game/input/VehicleInput.h"
+#include "game/net/NetworkManager.h"
 #include "game/scenario/ScenarioState.h"
 #include "game/shell/Messages.h"
 #include "game/shell/SceneRoots.h"
-#include "game/shell/utilities/Yielders.h"
-#include "game/net/NetworkManager.h"
 #include "game/shell/terrain/TerrainShadow.h"
+#include "game/shell/utilities/Yielders.h"
 
 namespace Zelkova {
 

@@ -21,12 +21,17 @@ namespace Zelkova {
 
 void RegisterShellTypes(engine::TypeRegistry& types) {
     types.Add<Base, Bootstrap, GooglePlayLoader, ScenarioUnloader, SceneLoader, TipsManager>();
-    types.Add<AudioUtils, FadeOutSound, MusicManager, PlayRandomAudioOnActivate, PlaySoundOnActivate, UIAudio>();
-    types.Add<DisableOnDesktopVr, DrapeTerrainVertices, DynamicResolutionScaler, OcclusionCuller, PerformanceScaler, TerrainShadow>();
+    types.Add<AudioUtils, FadeOutSound, MusicManager, PlayRandomAudioOnActivate,
+              PlaySoundOnActivate, UIAudio>();
+    types.Add<DisableOnDesktopVr, DrapeTerrainVertices, DynamicResolutionScaler, OcclusionCuller,
+              PerformanceScaler, TerrainShadow>();
     types.Add<DestroyLogger, DisablerPerfTool, FPSLogger, PerfTools>();
-    types.Add<BaseGrunt, FaceCamera, LookAt, RotateZDelayed, SimpleTide, SlavePose, TogglePositionTrigger>();
-    types.Add<BakedMeshAnimator, BakeMeshAnimation, BaseStaff, CameraController, ImageAnimator, ReanimateOnActivate>();
-    types.Add<Cleanup, DeactivateWithDelay, DestroyWhenDead, PlayEffect, RoundRobinActivator, Scatterer>();
+    types.Add<BaseGrunt, FaceCamera, LookAt, RotateZDelayed, SimpleTide, SlavePose,
+              TogglePositionTrigger>();
+    types.Add<BakedMeshAnimator, BakeMeshAnimation, BaseStaff, CameraController, ImageAnimator,
+              ReanimateOnActivate>();
+    types.Add<Cleanup, DeactivateWithDelay, DestroyWhenDead, PlayEffect, RoundRobinActivator,
+              Scatterer>();
 }
 
 } // namespace Zelkova

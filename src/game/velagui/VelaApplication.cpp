@@ -20,7 +20,8 @@ engine::Routine UnloadResources() {
 VelaApplication& VelaApplication::Instance() {
     if (_instance) return *_instance;
     _instance = engine::FindInScenes<VelaApplication>();
-    if (!_instance) _instance = &engine::SceneObject::Create("VelaApplication").Add<VelaApplication>();
+    if (!_instance)
+        _instance = &engine::SceneObject::Create("VelaApplication").Add<VelaApplication>();
     _instance->Init();
     return *_instance;
 }

@@ -32,7 +32,8 @@ void ViewModel::Describe(engine::TypeBuilder<ViewModel>& type) {
         .Property("IsCulled", &ViewModel::IsCulled, &ViewModel::SetCulled)
         .Property("IsTransitioning", &ViewModel::IsTransitioning)
         .Property("NextViewModel", &ViewModel::NextViewModel, &ViewModel::SetNextViewModel)
-        .Property("PreviousViewModel", &ViewModel::PreviousViewModel, &ViewModel::SetPreviousViewModel)
+        .Property("PreviousViewModel", &ViewModel::PreviousViewModel,
+                  &ViewModel::SetPreviousViewModel)
         .Method("TransitionOut", static_cast<void (ViewModel::*)(bool)>(&ViewModel::TransitionOut))
         .Method("TransitionToNext", &ViewModel::TransitionToNext)
         .Method("TransitionToPrevious", &ViewModel::TransitionToPrevious)
@@ -98,10 +99,12 @@ void ViewModel::OnWillDestroy() {
 
 void ViewModel::Unregister() {
     _isDestroyed = true;
-    if (VelaApplication::IsActive()) VelaApplication::Instance().Activator().UnregisterViewModel(*this);
+    if (VelaApplication::IsActive())
+        VelaApplication::Instance().Activator().UnregisterViewModel(*this);
 }
 
-void ViewModel::AddOnPropertyChangedListener(const engine::Tracked* owner, PropertyListener listener) {
+void ViewModel::AddOnPropertyChangedListener(const engine::Tracked* owner,
+                                             PropertyListener listener) {
     _propertyChangedListeners.push_back({owner->GetLifetime(), std::move(listener)});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Geometry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Signal.h"
 #include "engine/scene/content/Template.h"
@@ -27,8 +28,8 @@ public:
 };
 
 /// The base of every screen, panel and list row. Widgets below it bind by name to the properties
-/// and methods in its `Describe`, which starts with `Extends<ViewModel>()`, and it announces changes
-/// by the same names. An override of any hook calls the base.
+/// and methods in its `Describe`, which starts with `Extends<ViewModel>()`, and it announces
+/// changes by the same names. An override of any hook calls the base.
 class ViewModel : public engine::Component {
 public:
     /// An empty name stands for every property.
@@ -84,7 +85,9 @@ public:
     virtual void TransitionOut(bool reverseEdge = false) { TransitionOut(nullptr, reverseEdge); }
     void TransitionOut(Segue* segue, bool reverseEdge);
     /// Takes it out and brings `to` in, both by this view model's segue.
-    void TransitionTo(ViewModel* to, bool reverseEdge = false) { TransitionTo(nullptr, to, reverseEdge); }
+    void TransitionTo(ViewModel* to, bool reverseEdge = false) {
+        TransitionTo(nullptr, to, reverseEdge);
+    }
     void TransitionTo(Segue* segue, ViewModel* to, bool reverseEdge);
     void TransitionTo(Segue* segue, engine::SceneObject& to, bool reverseEdge);
     void TransitionToNext(Segue* segue = nullptr);

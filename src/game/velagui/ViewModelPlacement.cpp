@@ -46,10 +46,12 @@ void ViewModel::UpdatePosition() {
 }
 
 void ViewModel::FollowObject(const Rect& canvasRect) {
-    const auto* const camera = _positionOverCamera ? _positionOverCamera.Get() : engine::Camera::Main();
+    const auto* const camera =
+        _positionOverCamera ? _positionOverCamera.Get() : engine::Camera::Main();
     if (!camera) return;
 
-    engine::Vec3 point = camera->WorldToViewport(_positionOverObject->Position() + _positionOverWorldOffset);
+    engine::Vec3 point =
+        camera->WorldToViewport(_positionOverObject->Position() + _positionOverWorldOffset);
     if (point.z < 0.0f && _clampToScreenEdges) point = {1.0f - point.x, 0.0f, 0.0f};
     const bool isBehind = point.z < 0.0f;
     if (std::exchange(_isBehind3d, isBehind) != isBehind) UpdateVisibility();

@@ -36,8 +36,8 @@ void ViewModel::SetStateActive(const std::string& stateName, bool isActive, bool
 bool ViewModel::IsStateActive(std::string_view stateName, bool includeParents) const {
     if (std::ranges::count(_activeStates, stateName) > 0) return true;
     return includeParents && std::ranges::any_of(FindAllAbove<ViewModel>(), [&](ViewModel* other) {
-        return other->IsStateActive(stateName);
-    });
+               return other->IsStateActive(stateName);
+           });
 }
 
 bool ViewModel::IsAnyStateActive(const std::vector<std::string>& matches,
@@ -53,7 +53,8 @@ void ViewModel::Transition(Segue* segue, bool reverseEdge) {
         _heldBackTransition.Stop();
         application.SegueManager().Segue(ChooseSegue(segue), nullptr, this, reverseEdge);
     } else if (!_heldBackTransition.IsRunning()) {
-        _heldBackTransition = application.StartApplicationRoutine(TransitionWhenFree(segue, reverseEdge));
+        _heldBackTransition =
+            application.StartApplicationRoutine(TransitionWhenFree(segue, reverseEdge));
     }
 }
 
@@ -78,7 +79,8 @@ void ViewModel::TransitionToPrevious(Segue* segue) {
 }
 
 bool ViewModel::IsTransitioningInHierarchy() const {
-    return _isInSegue || std::ranges::any_of(FindAllAbove<ViewModel>(), &ViewModel::IsTransitioning);
+    return _isInSegue ||
+           std::ranges::any_of(FindAllAbove<ViewModel>(), &ViewModel::IsTransitioning);
 }
 
 void ViewModel::OnWillTransitionIn() {

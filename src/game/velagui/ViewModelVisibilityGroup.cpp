@@ -22,7 +22,8 @@ void ViewModelVisibilityGroup::Report(ViewModel& child, bool isVisible) {
     if (group) group->HandleChildViewModelVisible(child, isVisible);
 }
 
-void ViewModelVisibilityGroup::HandleChildViewModelVisible(ViewModel& visibleChild, bool isVisible) {
+void ViewModelVisibilityGroup::HandleChildViewModelVisible(ViewModel& visibleChild,
+                                                           bool isVisible) {
     if (isVisible) {
         for (ViewModel* child : ChildViewModels(Object())) {
             if (child != &visibleChild) child->SetVisible(false);

@@ -50,7 +50,8 @@ void VrPointer::OnDeactivated() {
 void VrPointer::OnFrame() {
     const Ray ray = Aim();
     if (!_reticle) return;
-    const float distance = currentHit.object ? Distance(ray.origin, currentHit.point) : _restingDistance;
+    const float distance =
+        currentHit.object ? Distance(ray.origin, currentHit.point) : _restingDistance;
     _reticle->SetPose(ray.At(distance), Object().Rotation());
     _reticle->SetLocalScale(Vec3(distance * _reticleScalePerMetre));
 }

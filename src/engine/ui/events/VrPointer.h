@@ -4,8 +4,8 @@
 
 namespace engine {
 
-/// The ray of the hand-held controller. Its object, a sibling of the head's, follows the controller,
-/// and it carries a reticle along the ray.
+/// The ray of the hand-held controller. Its object, a sibling of the head's, follows the
+/// controller, and it carries a reticle along the ray.
 class VrPointer : public Component {
 public:
     static void Describe(TypeBuilder<VrPointer>& type);

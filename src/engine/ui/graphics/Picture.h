@@ -51,7 +51,9 @@ private:
     void BuildMesh(TriangleStream& mesh, const Rect& rect, Color color) override;
     const Texture* MeshTexture() const override;
 
-    const Sprite* ShownSprite() const { return (_overrideSprite ? _overrideSprite : _sprite).get(); }
+    const Sprite* ShownSprite() const {
+        return (_overrideSprite ? _overrideSprite : _sprite).get();
+    }
     bool HasSmoothEdges() const { return _radius > 0.0f || _border > 0.0f; }
     void BuildSprite(TriangleStream& mesh, const Rect& rect, Color color) const;
     void BuildPanel(TriangleStream& mesh, const Rect& rect, Color color) const;

@@ -29,7 +29,7 @@ public:
 
         TriangleStream loop;
         float quarter = 0.0f;
-        for (const Vec2 corner : Corners) {
+        for (const Vec2& corner : Corners) {
             for (int step = 0; step <= _stepsPerCorner; ++step) {
                 const float angle = (quarter + float(step) / float(_stepsPerCorner)) * Pi * 0.5f;
                 const Vec2 point = _place.Center() + corner * reach +
@@ -51,7 +51,8 @@ private:
 void AppendBand(TriangleStream& mesh, const TriangleStream& outer, const TriangleStream& inner) {
     for (std::size_t i = 0; i < outer.size(); ++i) {
         const std::size_t next = (i + 1) % outer.size();
-        mesh.insert(mesh.end(), {outer[i], inner[i], inner[next], inner[next], outer[next], outer[i]});
+        mesh.insert(mesh.end(),
+                    {outer[i], inner[i], inner[next], inner[next], outer[next], outer[i]});
     }
 }
 
@@ -117,7 +118,8 @@ void KeepHalfPlane(TriangleStream& mesh, Vec2 point, Vec2 normal) {
             const UiVertex& to = mesh[first + (i + 1) % 3];
             if (height(from) >= 0.0f) polygon.push_back(from);
             if ((height(from) >= 0.0f) != (height(to) >= 0.0f)) {
-                polygon.push_back(BlendVertices(from, to, height(from) / (height(from) - height(to))));
+                polygon.push_back(
+                    BlendVertices(from, to, height(from) / (height(from) - height(to))));
             }
         }
         AppendFan(kept, polygon);

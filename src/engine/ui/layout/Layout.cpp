@@ -70,7 +70,8 @@ void LayoutElement::Describe(TypeBuilder<LayoutElement>& type) {
 }
 
 void SizeToContent::Describe(TypeBuilder<SizeToContent>& type) {
-    type.Setting("width", &SizeToContent::_fitsWidth).Setting("height", &SizeToContent::_fitsHeight);
+    type.Setting("width", &SizeToContent::_fitsWidth)
+        .Setting("height", &SizeToContent::_fitsHeight);
 }
 
 void LayoutGroup::Describe(TypeBuilder<LayoutGroup>& type) {
@@ -152,7 +153,8 @@ void GridLayout::Describe(TypeBuilder<GridLayout>& type) {
 int GridLayout::Columns() const {
     if (_columns > 0) return _columns;
     const float spacing = Spacing(HorizontalAxis);
-    return std::max(FloorToInt((InnerRect().Width() + spacing + 0.01f) / (_cellSize.x + spacing)), 1);
+    return std::max(FloorToInt((InnerRect().Width() + spacing + 0.01f) / (_cellSize.x + spacing)),
+                    1);
 }
 
 float GridLayout::Measure(const Items& items, UiAxis axis) {
@@ -167,7 +169,8 @@ std::vector<LayoutGroup::Span> GridLayout::Divide(const Items& items, UiAxis axi
     std::vector<Span> spans;
     for (int index = 0; index < std::ssize(items); ++index) {
         const int place = axis == VerticalAxis ? index / columns : index % columns;
-        spans.push_back({static_cast<float>(place) * (_cellSize[axis] + Spacing(axis)), _cellSize[axis]});
+        spans.push_back(
+            {static_cast<float>(place) * (_cellSize[axis] + Spacing(axis)), _cellSize[axis]});
     }
     return spans;
 }

@@ -24,7 +24,9 @@ class LayoutElement : public Component {
 public:
     static void Describe(TypeBuilder<LayoutElement>& type);
 
-    std::optional<float> Preferred(UiAxis axis) const { return axis == VerticalAxis ? _height : _width; }
+    std::optional<float> Preferred(UiAxis axis) const {
+        return axis == VerticalAxis ? _height : _width;
+    }
     void SetPreferredHeight(float height) { _height = height; }
     /// Its weight when spare room is shared out.
     float Flexible() const { return _flexible; }

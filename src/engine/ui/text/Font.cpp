@@ -45,11 +45,12 @@ Font::Font(std::string bytes, std::string_view source, Font* fallback)
     : _face(std::make_unique<Face>()), _fallback(fallback) {
     _face->bytes = std::move(bytes);
     const auto* const data = reinterpret_cast<const FT_Byte*>(_face->bytes.data());
-    const bool isReadable =
-        FT_Init_FreeType(&_face->library) == 0 &&
-        FT_New_Memory_Face(_face->library, data, std::ssize(_face->bytes), 0, &_face->handle) == 0 &&
-        FT_Set_Pixel_Sizes(_face->handle, 0, EmPixels) == 0 &&
-        FT_Load_Char(_face->handle, 'H', LoadFlags) == 0 && _face->handle->glyph->metrics.height > 0;
+    const bool isReadable = FT_Init_FreeType(&_face->library) == 0 &&
+                            FT_New_Memory_Face(_face->library, data, std::ssize(_face->bytes), 0,
+                                               &_face->handle) == 0 &&
+                            FT_Set_Pixel_Sizes(_face->handle, 0, EmPixels) == 0 &&
+                            FT_Load_Char(_face->handle, 'H', LoadFlags) == 0 &&
+                            _face->handle->glyph->metrics.height > 0;
     if (!isReadable) throw Error("{}: not a usable font", source);
 
     FT_Property_Set(_face->library, "bsdf", "spread", &SpreadPixels);
@@ -86,7 +87,8 @@ float Font::Kerning(char32_t left, char32_t right) const {
 
 const std::optional<GlyphQuad>& Font::Quad(char32_t character) {
     const auto [entry, isNew] = _quads.try_emplace(character);
-    if (isNew) entry->second = Defers(character) ? _fallback->Quad(character) : Rasterize(character);
+    if (isNew)
+        entry->second = Defers(character) ? _fallback->Quad(character) : Rasterize(character);
     return entry->second;
 }
 

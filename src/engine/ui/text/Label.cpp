@@ -64,7 +64,8 @@ const TextLayout& Label::Shaped() {
 }
 
 TextLayout Label::Shape(float size, float width) const {
-    return {_text, {_typeface, size, _lineSpacing, _letterSpacing, IsRich()},
+    return {_text,
+            {_typeface, size, _lineSpacing, _letterSpacing, IsRich()},
             _wraps ? width : Infinity};
 }
 

@@ -38,7 +38,8 @@ void AudioUtils::EnqueueClips(AudioSource* source, const Clips& clips) {
 }
 
 RoutineHandle AudioUtils::PlayClipSequence(AudioSource* source, Clips clips) {
-    return VelaApplication::Instance().StartApplicationRoutine(PlayInTurn(source, std::move(clips)));
+    return VelaApplication::Instance().StartApplicationRoutine(
+        PlayInTurn(source, std::move(clips)));
 }
 
 } // namespace Zelkova

@@ -56,7 +56,8 @@ void MusicManager::Describe(TypeBuilder<MusicManager>& type) {
     type.Setting("_devicePlayerDeathMusic", &MusicManager::_devicePlayerDeathMusic);
 }
 
-Routine MusicManager::Fade(Ref<AudioSource> source, float fromVolume, float toVolume, float seconds) {
+Routine MusicManager::Fade(Ref<AudioSource> source, float fromVolume, float toVolume,
+                           float seconds) {
     const bool isFadeOut = toVolume == 0.0f;
     if (!source->IsPlaying() && isFadeOut) co_return;
     source->SetVolume(fromVolume);

@@ -37,7 +37,8 @@ void SlavePose::OnLateFrame() {
 }
 
 void SimpleTide::Describe(TypeBuilder<SimpleTide>& type) {
-    type.Setting("_amplitude", &SimpleTide::_amplitude).Setting("_frequency", &SimpleTide::_frequency);
+    type.Setting("_amplitude", &SimpleTide::_amplitude)
+        .Setting("_frequency", &SimpleTide::_frequency);
 }
 
 Routine SimpleTide::Bob() {
@@ -103,7 +104,8 @@ Routine BaseGrunt::March() {
     while (true) {
         const float startTime = Time::Now();
         do {
-            Object().SetPosition(Object().Position() + Object().Forward() * WalkingSpeed * Time::Delta());
+            Object().SetPosition(Object().Position() +
+                                 Object().Forward() * WalkingSpeed * Time::Delta());
             co_await NextFrame();
         } while (Time::Now() - startTime <= _cycleTime);
         Object().SetPosition(start);

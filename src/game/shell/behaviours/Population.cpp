@@ -55,7 +55,8 @@ Routine RoundRobinActivator::LayOut() {
     for (int count = 0;; ++count) {
         co_await Seconds(_delayPerInstanceSeconds);
         const Vec3 offset = Vec3(count % _numPerRow, 0, count / _numPerRow) * Gap;
-        Instantiate(*_template, Object().Position() + Object().DirectionToWorld(offset), NoRotation, &Object());
+        Instantiate(*_template, Object().Position() + Object().DirectionToWorld(offset), NoRotation,
+                    &Object());
     }
 }
 
@@ -102,14 +103,16 @@ void Scatterer::Place(const Scatterable& kind, float x, float z) {
     Vec3 position;
     position.x = random.Range(x - _spacingVariance, x + _spacingVariance);
     position.z = random.Range(z - _spacingVariance, z + _spacingVariance);
-    position.y = Terrain::Active()->HeightAt(position) + random.Range(kind.minHeightOffset, kind.maxHeightOffset);
+    position.y = Terrain::Active()->HeightAt(position) +
+                 random.Range(kind.minHeightOffset, kind.maxHeightOffset);
     Vec3 angles;
     for (int axis = 0; axis < 3; ++axis) {
         angles[axis] = random.Range(kind.minEulerAngles[axis], kind.maxEulerAngles[axis]);
     }
 
     SceneObject& copy = Instantiate(*kind.original, position, FromEuler(angles));
-    if (kind.orientOnTerrain) copy.LookAlong(TerrainUtils::GetTerrainNormal(position.x, position.z));
+    if (kind.orientOnTerrain)
+        copy.LookAlong(TerrainUtils::GetTerrainNormal(position.x, position.z));
     copy.SetParent(&Object());
     _spawned.push_back(&copy);
 }

@@ -35,7 +35,8 @@ void ReanimateOnActivate::OnActivated() {
 }
 
 void BakeMeshAnimation::Describe(TypeBuilder<BakeMeshAnimation>& type) {
-    type.Setting("_timeToBake", &BakeMeshAnimation::_timeToBake).Setting("_fps", &BakeMeshAnimation::_fps);
+    type.Setting("_timeToBake", &BakeMeshAnimation::_timeToBake)
+        .Setting("_fps", &BakeMeshAnimation::_fps);
 }
 
 void BakeMeshAnimation::OnCreated() {

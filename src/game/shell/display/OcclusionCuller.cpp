@@ -28,7 +28,8 @@ void Occludee::Occlude() {
     const Vec3 toCamera = _camera.Pose()->Position() - _visualFocus->Position();
     const Ray ray{_visualFocus->Position(), Normalized(toCamera)};
     SetIsCulled(std::ranges::any_of(_occluders, [&](const Collider* occluder) {
-        return occluder && occluder->WorldBounds().Intersect(ray).value_or(Infinity) < Length(toCamera);
+        return occluder &&
+               occluder->WorldBounds().Intersect(ray).value_or(Infinity) < Length(toCamera);
     }));
 }
 

@@ -1,7 +1,7 @@
 #include "game/shell/terrain/TerrainUtils.h"
 
-#include "engine/terrain/Terrain.h"
 #include "engine/core/Log.h"
+#include "engine/terrain/Terrain.h"
 #include "game/velagui/VelaApplication.h"
 
 #include <set>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/SceneObject.h"
 #include "engine/scene/Routine.h"
+#include "engine/scene/SceneObject.h"
 
 /// Operations on the active terrain. Without one they do nothing.
 namespace Zelkova::TerrainUtils {

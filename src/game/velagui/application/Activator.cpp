@@ -7,7 +7,8 @@
 namespace Zelkova {
 
 void Activator::RegisterViewModel(ViewModel& viewModel) {
-    const bool isKnown = std::ranges::count(_viewModels, &viewModel, &engine::Ref<ViewModel>::Get) > 0;
+    const bool isKnown =
+        std::ranges::count(_viewModels, &viewModel, &engine::Ref<ViewModel>::Get) > 0;
     if (isKnown || !viewModel.IsManaged()) return;
     _viewModels.emplace_back(&viewModel);
     viewModel.OnStateActivationChanged.Add(this, [&viewModel] { UpdateActivation(viewModel); });

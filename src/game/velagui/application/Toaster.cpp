@@ -24,7 +24,8 @@ void ToastViewModel::SetText(const std::string& text) {
 void Toaster::ShowToast(const std::string& text) {
     if (!_toastCanvas) _toastCanvas = engine::FindInScenes<engine::Canvas>();
     if (!_toastCanvas) return;
-    if (!_toastTemplate) _toastTemplate = engine::Assets::Load<engine::Template>("ui/Vela.Toast.json");
+    if (!_toastTemplate)
+        _toastTemplate = engine::Assets::Load<engine::Template>("ui/Vela.Toast.json");
 
     engine::SceneObject& object = Instantiate(*_toastTemplate, &_toastCanvas->Object());
     Place(engine::Rectangle::Of(object));
@@ -37,7 +38,8 @@ void Toaster::ShowToast(const std::string& text) {
 
 void Toaster::Place(engine::Rectangle& toast) const {
     const engine::Rect rect = toast.LocalRect();
-    const float bottom = static_cast<float>(_numActiveToasts) * (rect.Height() + Gap) + BottomMargin;
+    const float bottom =
+        static_cast<float>(_numActiveToasts) * (rect.Height() + Gap) + BottomMargin;
     // Measured in the canvas's own space, which holds for a scaled canvas too.
     const float canvasBottom = _toastCanvas->GetRectangle().LocalRect().min.y;
     toast.Settle();

@@ -26,7 +26,8 @@ Value WithFallback(const Value& value, const engine::ValueType& type) {
 }
 
 bool TakesTagLast(const MethodInfo* method, std::size_t parameterCount) {
-    return method && method->parameters.size() == parameterCount && method->parameters.back().IsAny();
+    return method && method->parameters.size() == parameterCount &&
+           method->parameters.back().IsAny();
 }
 
 void WarnOfNoViewModel(const engine::Component& binding) {
@@ -81,7 +82,8 @@ ViewModel* PropertyBinding::Bind(bool seekOnly) {
 
 bool PropertyBinding::Match(ViewModel& candidate, bool& wantsMethods) {
     if (!_bindingTag.IsNone() && MatchMethods(candidate.Type(), wantsMethods)) return true;
-    const auto* const property = wantsMethods ? nullptr : candidate.Type().FindProperty(_propertyName);
+    const auto* const property =
+        wantsMethods ? nullptr : candidate.Type().FindProperty(_propertyName);
     if (!property) return false;
     _getter = &property->getter;
     _setter = property->setter ? &*property->setter : nullptr;
@@ -111,9 +113,10 @@ void PropertyBinding::WarnOfNoMatch() const {
         _bindingTag.IsNone()
             ? fmt::format("a public property called <i>{}</i>", _propertyName)
             : fmt::format("public methods <i>Get{0}(...)</i> and <i>Set{0}</i>", _propertyName);
-    Log::Warning("No suitable ViewModel was found for binding; a ViewModel with {} should be on this "
-                 "binding's object or on one of its parents ({})",
-                 wanted, Object().Path());
+    Log::Warning(
+        "No suitable ViewModel was found for binding; a ViewModel with {} should be on this "
+        "binding's object or on one of its parents ({})",
+        wanted, Object().Path());
 }
 
 void PropertyBinding::SetViewModel(ViewModel& viewModel) {
@@ -123,13 +126,14 @@ void PropertyBinding::SetViewModel(ViewModel& viewModel) {
 }
 
 void PropertyBinding::Subscribe() {
-    _viewModel->AddOnPropertyChangedListener(this, [this](std::string_view name, const Value& value) {
-        HandlePropertyChanged(name, value);
-    });
+    _viewModel->AddOnPropertyChangedListener(
+        this,
+        [this](std::string_view name, const Value& value) { HandlePropertyChanged(name, value); });
 }
 
 Value PropertyBinding::ReadValue() const {
-    return _getter->Invoke(*_viewModel, std::vector<Value>(_getter->parameters.size(), _bindingTag));
+    return _getter->Invoke(*_viewModel,
+                           std::vector<Value>(_getter->parameters.size(), _bindingTag));
 }
 
 void PropertyBinding::SendValue(const Value& value) {
@@ -188,7 +192,8 @@ void CommandBinding::Describe(engine::TypeBuilder<CommandBinding>& type) {
 
 void CommandBinding::OnFirstFrame() {
     if (_methodName.empty()) {
-        Log::Warning("CommandBinding has no method name set, so will be ignored ({})", Object().Path());
+        Log::Warning("CommandBinding has no method name set, so will be ignored ({})",
+                     Object().Path());
     } else if (!_dynamicBinding) {
         Bind(false);
     }
@@ -221,8 +226,8 @@ void CommandBinding::BindUpward(bool isQuiet) {
     if (candidates.empty()) return WarnOfNoViewModel(*this);
 
     _viewModel = candidates.back();
-    Log::Warning("Binding did not find a method <i>{}</i> to bind to on <i>{}</i> ({})", _methodName,
-                 _viewModel->Type().name, Object().Path());
+    Log::Warning("Binding did not find a method <i>{}</i> to bind to on <i>{}</i> ({})",
+                 _methodName, _viewModel->Type().name, Object().Path());
 }
 
 void CommandBinding::BindDownward(bool isQuiet) {
@@ -283,7 +288,8 @@ engine::Routine TriggerBinding::FireDelayed(Value data) {
 void BindingsCollector::Rebind(ViewModel& viewModel) {
     const auto rebind = [&]<class Binding>(std::vector<engine::Ref<Binding>>& bindings) {
         if (!_hasCollected) {
-            std::ranges::copy(FindAllBelow<Binding>(Inactive::Include), std::back_inserter(bindings));
+            std::ranges::copy(FindAllBelow<Binding>(Inactive::Include),
+                              std::back_inserter(bindings));
         }
         for (Binding* binding : bindings) {
             const ViewModel* const bound = binding ? binding->BoundViewModel() : nullptr;

@@ -25,7 +25,8 @@ void TurnAnimation::Begin() {
     _angle = IsIn() ? -RightAngle : 0.0f;
     _timeRemaining = Duration();
 
-    const bool isUpright = CurrentEdge() == TransitionEdge::Left || CurrentEdge() == TransitionEdge::Right;
+    const bool isUpright =
+        CurrentEdge() == TransitionEdge::Left || CurrentEdge() == TransitionEdge::Right;
     ChangeEffects([&](RotateVertexEffect& effect) {
         effect.rotateOrigin = EdgeOrigin();
         effect.axis = isUpright ? engine::Axis::Up : engine::Axis::Right;
@@ -36,7 +37,8 @@ bool TurnAnimation::Step() {
     if (_timeRemaining <= 0.0f) return false;
     const float delta = engine::Time::Delta();
     _timeRemaining = std::max(_timeRemaining - delta, 0.0f);
-    _angle = engine::SmoothDamp(_angle, IsIn() ? 0.0f : _outAngle, _velocity, _timeRemaining, delta);
+    _angle =
+        engine::SmoothDamp(_angle, IsIn() ? 0.0f : _outAngle, _velocity, _timeRemaining, delta);
     ChangeEffects([this](RotateVertexEffect& effect) { effect.rot = _angle; });
     return true;
 }
@@ -73,7 +75,8 @@ void ScreechAnimation::Begin() {
 
 void ScreechAnimation::Apply(float progress) {
     const float slant = _slant.Evaluate(progress);
-    ChangeEffects([&](ScreechVertexEffect& effect) { effect.inclination = _isLeft ? slant : -slant; });
+    ChangeEffects(
+        [&](ScreechVertexEffect& effect) { effect.inclination = _isLeft ? slant : -slant; });
     const float x = _restX + (1.0f - _arrival.Evaluate(progress)) * _offset;
     Target().SetAnchoredPosition({x, Target().AnchoredPosition().y});
 }

@@ -57,7 +57,8 @@ void SwingAnimation::Move(float value) {
 
 void ToastAnimation::Move(float value) {
     const float lift = (1.0f - value) * ReferenceRectangle().Size().y;
-    if (!std::isnan(lift)) Target().SetAnchoredPosition(Original().anchoredPosition + Vec2(0.0f, lift));
+    if (!std::isnan(lift))
+        Target().SetAnchoredPosition(Original().anchoredPosition + Vec2(0.0f, lift));
 }
 
 void BounceAnimation::Begin() {
@@ -95,7 +96,8 @@ void SlideAnimation::Move(float value) {
 void LayoutHeightAnimation::Begin() {
     CurveAnimation::Begin();
     const auto& element = Object().FindOrAdd<engine::LayoutElement>();
-    _maxHeight = element.Preferred(engine::VerticalAxis).value_or(engine::Rectangle::Of(Object()).Size().y);
+    _maxHeight =
+        element.Preferred(engine::VerticalAxis).value_or(engine::Rectangle::Of(Object()).Size().y);
 }
 
 void LayoutHeightAnimation::Move(float value) {

@@ -68,7 +68,8 @@ void Segue::Begin() {
     if (!_origSegueTime) _origSegueTime = _segueTime > 0.0f ? _segueTime : DefaultSegueTime;
     _segueTime = *_origSegueTime;
 
-    for (const auto& [end, trigger] : {std::pair(From(), "SegueOutBegin"), {To(), "SegueInBegin"}}) {
+    for (const auto& [end, trigger] :
+         {std::pair(From(), "SegueOutBegin"), {To(), "SegueInBegin"}}) {
         if (!end) continue;
         end->HandleSegueBegin();
         end->RaiseTrigger(trigger);
@@ -135,7 +136,8 @@ void Segue::SetSortOrder(const ViewModel* from, const ViewModel* to) {
         upper = upper->Parent();
         if (!lower || !upper || lower->Parent() != upper->Parent()) return;
     }
-    if (upper->SiblingIndex() < lower->SiblingIndex()) upper->SetSiblingIndex(lower->SiblingIndex());
+    if (upper->SiblingIndex() < lower->SiblingIndex())
+        upper->SetSiblingIndex(lower->SiblingIndex());
 }
 
 void Segue::AddAnimations(ViewModel* viewModel, AnimationDirection direction) {
@@ -167,7 +169,8 @@ VelaAnimation& Segue::AddExtraAnimation(Animations kind) {
     case Animations::Animator: return Object().Add<AnimatorAnimation>();
     case Animations::LayoutHeight: return Object().Add<LayoutHeightAnimation>();
     }
-    throw std::logic_error("Unrecognized animation type: " + std::to_string(static_cast<int>(kind)));
+    throw std::logic_error("Unrecognized animation type: " +
+                           std::to_string(static_cast<int>(kind)));
 }
 
 } // namespace Zelkova

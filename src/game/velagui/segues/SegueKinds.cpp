@@ -54,7 +54,8 @@ void AnimationSegue::Describe(engine::TypeBuilder<AnimationSegue>& type) {
 
 void AnimationSegue::Begin() {
     Segue::Begin();
-    std::ranges::for_each(RunningAnimations<AnimatorAnimation>(), &AnimatorAnimation::AwaitCompletion);
+    std::ranges::for_each(RunningAnimations<AnimatorAnimation>(),
+                          &AnimatorAnimation::AwaitCompletion);
 }
 
 void AnimationSegue::OnSegueComplete() {

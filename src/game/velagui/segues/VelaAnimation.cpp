@@ -1,9 +1,9 @@
 #include "game/velagui/segues/VelaAnimation.h"
 
+#include "engine/scene/content/Template.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "game/velagui/VelaApplication.h"
-#include "engine/scene/content/Template.h"
 
 #include <fmt/core.h>
 
@@ -20,7 +20,8 @@ void CurveHost::Describe(engine::TypeBuilder<CurveHost>& type) {
 }
 
 engine::Curve CurveHost::Load(std::string_view name) {
-    const auto host = engine::Assets::Load<engine::Template>(fmt::format("ui/curves/{}.json", name));
+    const auto host =
+        engine::Assets::Load<engine::Template>(fmt::format("ui/curves/{}.json", name));
     return engine::Ref(host->Root().Find<CurveHost>())->_curve;
 }
 
