@@ -90,6 +90,22 @@ Collider::Shape CapsuleCollider::MakeShape(Vec3 scale) const {
                                             std::max(_height * scale.y - 2.0f * radius, 0.0f));
 }
 
+void CylinderCollider::Describe(TypeBuilder<CylinderCollider>& type) {
+    type.Extends<Collider>()
+        .Setting("_radius", &CylinderCollider::_radius)
+        .Setting("_height", &CylinderCollider::_height);
+}
+
+Bounds CylinderCollider::LocalBounds() const {
+    return Bounds::Around(Center(), {2.0f * _radius, _height, 2.0f * _radius});
+}
+
+Collider::Shape CylinderCollider::MakeShape(Vec3 scale) const {
+    const float radius = std::max(MinExtent, _radius * std::max(scale.x, scale.z));
+    const float halfHeight = std::max(MinExtent, 0.5f * _height * scale.y);
+    return std::make_shared<btCylinderShape>(btVector3(radius, halfHeight, radius));
+}
+
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& type) {
     type.Extends<Collider>()
         .Setting("_vertices", &MeshCollider::_vertices)

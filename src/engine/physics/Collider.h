@@ -111,6 +111,21 @@ private:
     float _height = 2.0f;
 };
 
+/// It stands along its object's y axis. A body of this shape can turn on the spot whatever it
+/// touches.
+class CylinderCollider : public Collider {
+public:
+    static void Describe(TypeBuilder<CylinderCollider>& type);
+
+    Bounds LocalBounds() const override;
+
+private:
+    Shape MakeShape(Vec3 scale) const override;
+
+    float _radius = 0.5f;
+    float _height = 1.0f;
+};
+
 /// A surface of triangles, for things that bodies run into rather than for bodies themselves. Rays
 /// hit a triangle from the side on which its corners run clockwise.
 class MeshCollider : public Collider {

@@ -62,8 +62,8 @@ Simulation& Physics::GetSimulation() {
 }
 
 void RegisterPhysicsTypes(TypeRegistry& types) {
-    types.Add<BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, TerrainCollider,
-              Rigidbody, WheelCollider>();
+    types.Add<BoxCollider, SphereCollider, CapsuleCollider, CylinderCollider, MeshCollider,
+              TerrainCollider, Rigidbody, WheelCollider>();
 }
 
 } // namespace engine

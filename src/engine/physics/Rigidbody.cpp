@@ -8,6 +8,7 @@ namespace engine {
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
     type.Starts(StartOrder::Ground)
         .Setting("_mass", &Rigidbody::_mass)
+        .Setting("_friction", &Rigidbody::_friction)
         .Setting("_centerOfMass", &Rigidbody::_centerOfMass)
         .Setting("_inertiaTensor", &Rigidbody::_inertiaTensor)
         .Setting("_isKinematic", &Rigidbody::_isKinematic);

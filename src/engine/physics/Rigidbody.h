@@ -39,6 +39,8 @@ public:
 
     float Mass() const { return _mass; }
     void SetMass(float kilograms);
+    /// Of its colliders; 0 slides along anything. Wheels have their own grip.
+    float Friction() const { return _friction; }
     /// From the object's origin, along its own axes.
     Vec3 CenterOfMass() const { return _centerOfMass; }
     void SetCenterOfMass(Vec3 offset);
@@ -72,6 +74,7 @@ private:
     void ApplySettings();
 
     float _mass = 1.0f;
+    float _friction = 0.5f;
     Vec3 _centerOfMass{};
     std::optional<Vec3> _inertiaTensor;
     bool _isKinematic = false;

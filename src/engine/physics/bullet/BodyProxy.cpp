@@ -68,6 +68,7 @@ void BodyProxy::ApplySettings() {
     const Vec3 boxInertia = (SqrLength(size) - size * size) * (_owner.Mass() / 12.0f);
     _body.setMassProps(_owner.Mass(), ToBullet(_owner.InertiaTensor().value_or(boxInertia)));
     _body.updateInertiaTensor();
+    _body.setFriction(_owner.Friction());
 
     _body.setLinearFactor(FreeAxes(_owner.Constraints(), Freeze::PositionX));
     _body.setAngularFactor(FreeAxes(_owner.Constraints(), Freeze::RotationX));

@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -77,6 +78,18 @@ Hit CastAtCapsule(const btCapsuleShape& capsule, const Ray& ray) {
     if (side && std::abs(ray.At(side->distance).y) <= half) return side;
     return Nearer(CastAtRadius(ray.origin - Axis::Up * half, ray.direction, radius),
                   CastAtRadius(ray.origin + Axis::Up * half, ray.direction, radius));
+}
+
+Hit CastAtCylinder(const btCylinderShape& cylinder, const Ray& ray) {
+    const Vec3 half = FromBullet(cylinder.getHalfExtentsWithMargin());
+    const Hit side = CastAtRadius(Flat(ray.origin), Flat(ray.direction), half.x);
+    if (side && std::abs(ray.At(side->distance).y) <= half.y) return side;
+
+    // Its ends lie in the top and the bottom of the box around it.
+    const Passage box = PassBox(half, ray);
+    const bool entersAnEnd = !box.IsEmpty() && box.entry >= 0.0f && box.entryNormal.y != 0.0f;
+    if (!entersAnEnd || Length(Flat(ray.At(box.entry))) > half.x) return std::nullopt;
+    return SurfaceHit{box.entry, box.entryNormal};
 }
 
 /// Keeps the nearest triangle whose front the ray meets between two distances.
@@ -153,6 +166,8 @@ Hit CastLocally(const btCollisionShape& shape, const Ray& ray, float maxDistance
                             static_cast<const btSphereShape&>(shape).getRadius());
     case CAPSULE_SHAPE_PROXYTYPE:
         return CastAtCapsule(static_cast<const btCapsuleShape&>(shape), ray);
+    case CYLINDER_SHAPE_PROXYTYPE:
+        return CastAtCylinder(static_cast<const btCylinderShape&>(shape), ray);
     case TRIANGLE_MESH_SHAPE_PROXYTYPE:
         return CastAtMesh(static_cast<const btBvhTriangleMeshShape&>(shape), ray, maxDistance);
     case TERRAIN_SHAPE_PROXYTYPE:
