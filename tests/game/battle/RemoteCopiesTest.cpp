@@ -2,6 +2,7 @@
 #include "game/battle/vehicles/Engine.h"
 #include "game/battle/vehicles/Turret.h"
 #include "game/battle/vehicles/Vehicle.h"
+#include "game/battle/weapons/Gun.h"
 #include "game/battle/weapons/Projectile.h"
 #include "game/net/NetworkManager.h"
 #include "game/net/sync/DeadReckoner.h"
@@ -114,6 +115,34 @@ TEST_F(RemoteCopies, ReplayedShotHarmsNobodyAndEndsOnlyByItsOwnImpact) {
     ReceiveImpact(2);
     Step(2);
     EXPECT_FALSE(first.IsInFlight());
+}
+
+// A send fills the shared instance of its class, also with nobody to receive it.
+TEST_F(RemoteCopies, AreToldOfTheOwnersMotionAndShots) {
+    using NetworkMessageRegistry::GetNetworkMessage;
+    SceneObject& walker =
+        Spawn(R"({"position": [1, 0, 0], "rotation": [0, 179, 0], "HumanDeadReckonSender": {}})");
+    walker.Add<NetworkEntity>().SetNetworkId(3);
+    Play(0.3f);
+    const auto& pose = GetNetworkMessage<HumanDeadReckonNetworkMessage>();
+    EXPECT_EQ(pose.EntityNetworkId, 3);
+    EXPECT_EQ(pose.Velocity, Vec3());
+
+    walker.SetPose({2, 0, 0}, FromEuler(0, -179, 0));
+    Play(0.2f);
+    EXPECT_NEAR(pose.Velocity.x, 5, 0.5);
+    EXPECT_NEAR(pose.AngularVelocity.y, 10, 1);
+
+    Unit& tank = PlaceDummy("Tiger", {0, 0});
+    tank.Object().Add<NetworkEntity>().SetNetworkId(4);
+    PlaceDummy("USRifle", {0, 50}).Object().Add<NetworkEntity>().SetNetworkId(5);
+    Step(3);
+    tank.FindBelow<Gun>()->Shoot({0, 1, 50}, 0);
+    Play(0.5f);
+    EXPECT_EQ(GetNetworkMessage<ShootNetworkMessage>().EntityNetworkId, 4);
+    EXPECT_EQ(GetNetworkMessage<ImpactNetworkMessage>().EntityNetworkId, 4);
+    EXPECT_EQ(GetNetworkMessage<ImpactNetworkMessage>().ImpactType, ImpactType::Flesh);
+    EXPECT_EQ(GetNetworkMessage<KilledNetworkMessage>().EntityNetworkId, 5);
 }
 
 TEST_F(RemoteCopies, DecideNothingThemselves) {

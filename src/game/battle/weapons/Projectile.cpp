@@ -39,6 +39,7 @@ constexpr float ZipByDistance = 8.0f;
 /// Craters are dug only this near to the player.
 constexpr float CraterDistance = 200.0f;
 
+constexpr float RicochetStandOff = 0.05f;
 constexpr float RicochetSpeedShare = 0.7f;
 constexpr float RicochetPenetrationShare = 0.25f;
 
@@ -104,17 +105,25 @@ void Projectile::OnFrame() {
         ReturnToPool();
         return;
     }
-    if (!_hasImpacted && _isOwnedByLocalClient) TestPath();
-    if (_hasImpacted) return;
+    if (_hasImpacted || (_isOwnedByLocalClient && StopsAtObstacle())) return;
     Advance();
     ListenForZipBy();
 }
 
-void Projectile::TestPath() {
+bool Projectile::StopsAtObstacle() {
     const auto hit = Physics::Raycast(Object().Position(), Object().Forward(),
                                       _speed * Time::Delta(), FlightStoppers);
-    if (!hit) return;
-    if (const auto impactType = Strike(*hit)) Impact(*impactType, hit->point);
+    if (!hit) return false;
+
+    const float speed = _speed;
+    if (const auto impactType = Strike(*hit)) {
+        Impact(*impactType, hit->point);
+        return true;
+    }
+    // Only a ricochet slows it. It turns at the plate, not where this frame's step began.
+    const bool hasGlanced = _speed < speed;
+    if (hasGlanced) Object().SetPosition(hit->point + hit->normal * RicochetStandOff);
+    return hasGlanced;
 }
 
 void Projectile::Advance() {

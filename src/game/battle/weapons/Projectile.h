@@ -58,7 +58,8 @@ private:
     void OnCreated() override;
     void OnFrame() override;
 
-    void TestPath();
+    /// Tests this frame's stretch of its path.
+    bool StopsAtObstacle();
     void Advance();
     void ListenForZipBy();
     /// These give none when the flight goes on.
