@@ -19,10 +19,13 @@ public:
         vehicle.body->SetCenterOfMass({0.0f, 0.5f, 0.0f});
         vehicle.body->SetInertiaTensor({12826.26f, 4972.5f, 9676.26f});
         vehicle.AddPart("Hull", {0.0f, 1.05f, 0.0f}).Add<BoxCollider>().SetSize({2.6f, 1.2f, 5.4f});
-        vehicle.AddPart("Turret", {0.0f, 2.1f, 0.0f}).Add<BoxCollider>().SetSize({1.8f, 0.9f, 2.4f});
+        vehicle.AddPart("Turret", {0.0f, 2.1f, 0.0f})
+            .Add<BoxCollider>()
+            .SetSize({1.8f, 0.9f, 2.4f});
         for (const float z : {1.8f, 0.6f, -0.6f, -1.8f}) {
             for (const float x : {-1.1f, 1.1f}) {
-                vehicle.wheels.push_back(&vehicle.AddPart("Wheel", {x, 0.4f, z}).Add<WheelCollider>());
+                vehicle.wheels.push_back(
+                    &vehicle.AddPart("Wheel", {x, 0.4f, z}).Add<WheelCollider>());
             }
         }
         return vehicle;
@@ -49,14 +52,16 @@ private:
     void OnPhysicsStep() override {
         using engine::Freeze;
         const bool pivots = _throttle == 0.0f && _steering != 0.0f;
-        body->SetConstraints(pivots && Speed() < 1.0f ? Freeze::PositionX | Freeze::PositionZ : Freeze::None);
+        body->SetConstraints(pivots && Speed() < 1.0f ? Freeze::PositionX | Freeze::PositionZ
+                                                      : Freeze::None);
         if (pivots && std::abs(body->AngularVelocity().y) < engine::Pi / 4.0f) {
             body->AddLocalTorque({0.0f, 16000.0f * _steering, 0.0f});
         }
         for (engine::WheelCollider* const wheel : wheels) {
             const engine::Vec3 mount = wheel->Object().LocalPosition();
             wheel->SetSteerAngle(!pivots && mount.z > 0.0f ? 30.0f * _steering : 0.0f);
-            wheel->SetMotorTorque(Torque * (pivots ? -engine::Sign(mount.x) * _steering : _throttle));
+            wheel->SetMotorTorque(Torque *
+                                  (pivots ? -engine::Sign(mount.x) * _steering : _throttle));
             wheel->SetBrakeTorque(!pivots && _throttle == 0.0f ? Torque : 0.0f);
         }
     }

@@ -21,6 +21,8 @@ struct Footprint {
     bool Contains(Vec2 point) const;
     /// The cells it may touch, of a grid that spans `size` metres with `resolution` cells.
     Patch Cells(int resolution, float size) const;
+
+    bool operator==(const Footprint&) const = default;
 };
 
 } // namespace engine

@@ -11,13 +11,35 @@
 #include "engine/scene/reflection/TypeRegistry.h"
 
 namespace engine {
+namespace {
+
+/// A solid that keeps moving would otherwise have tiles rebuilt in every frame.
+constexpr double SecondsBetweenSolidsSearches = 0.5;
+/// Agents step over what is lower than this, and pass under what begins above that.
+constexpr float StepHeight = 0.3f;
+constexpr float Headroom = 3.0f;
+/// One new hole can spoil the paths of all agents. Those beyond this many wait a frame or more.
+constexpr int RenewalsPerFrame = 4;
+
+bool IsInTheWay(const Collider& solid, const HeightField& ground) {
+    const Bounds bounds = solid.WorldBounds();
+    const float height = ground.HeightAt(bounds.Center());
+    return bounds.max.y > height + StepHeight && bounds.min.y < height + Headroom;
+}
+
+} // namespace
 
 Navigation::Navigation() = default;
 Navigation::~Navigation() = default;
 
 std::optional<Vec3> Navigation::NearestPoint(Vec3 point, float maxDistance, AgentKind kind) {
     const NavigationMesh* const mesh = World::Get<Navigation>().MeshOf(kind);
-    const auto location = mesh ? mesh->Nearest(ToGround(point), maxDistance) : std::nullopt;
+    if (!mesh) return std::nullopt;
+
+    // On a slope the nearest ground lies along the normal, not straight below.
+    const Vec3 normal = mesh->Ground().NormalAt(point);
+    const Vec3 foot = point - normal * (normal.y * (point.y - mesh->Ground().HeightAt(point)));
+    const auto location = mesh->Nearest(ToGround(foot), maxDistance);
     if (!location) return std::nullopt;
 
     const Vec3 nearest{location->point.x, mesh->Ground().HeightAt(location->point),
@@ -40,14 +62,14 @@ std::optional<Vec3> Navigation::NextCorner(Vec3 from, Vec3 to, AgentKind kind) {
 void Navigation::Run(Phase phase) {
     if (phase != Phase::AfterRoutines || !_data) return;
 
-    CutOutSolids();
     for (NavigationObstacle* const obstacle : _obstacles) {
-        obstacle->UpdateHole();
+        _haveHolesChanged |= obstacle->FollowObject();
     }
-    for (const auto& mesh : _meshes) {
-        mesh->RebuildStaleTiles();
-    }
+    UpdateMeshes();
+
+    int renewalsLeft = RenewalsPerFrame;
     for (NavigationAgent* const agent : _agents) {
+        if (agent->IsRouteOutdated() && renewalsLeft-- <= 0) continue;
         agent->Step(Time::Delta(), _agents);
     }
 }
@@ -56,11 +78,7 @@ void Navigation::Use(std::shared_ptr<const NavigationData> data, std::uint32_t s
     for (NavigationAgent* const agent : _agents) {
         agent->LeaveMesh();
     }
-    for (NavigationObstacle* const obstacle : _obstacles) {
-        obstacle->CloseHole();
-    }
     _meshes.clear();
-    _solidHoles.clear();
     _solidsRevision.reset();
 
     _data = std::move(data);
@@ -73,43 +91,39 @@ void Navigation::Use(std::shared_ptr<const NavigationData> data, std::uint32_t s
 
 NavigationMesh* Navigation::MeshOf(AgentKind kind) {
     if (!_data) return nullptr;
-    NavigationMesh& mesh = *_meshes[static_cast<std::size_t>(kind)];
-    // The first build waits until it is needed, when the scene's buildings are there too.
-    if (mesh.Revision() == 0) {
-        CutOutSolids();
-        mesh.RebuildStaleTiles();
-    }
-    return &mesh;
+    UpdateMeshes();
+    return _meshes[static_cast<std::size_t>(kind)].get();
 }
 
-int Navigation::SetHole(int id, const Footprint& footprint) {
-    if (id == 0) id = ++_lastHoleId;
+// The first build waits for this too, by when the scene's buildings are there.
+void Navigation::UpdateMeshes() {
+    if (!_solidsRevision || Time::Precise() >= _nextSolidsSearch) FindSolids();
+    if (!std::exchange(_haveHolesChanged, false)) return;
+
+    std::vector<Footprint> holes = _solids;
+    for (const NavigationObstacle* const obstacle : _obstacles) {
+        if (obstacle->_hole) holes.push_back(*obstacle->_hole);
+    }
     for (const auto& mesh : _meshes) {
-        mesh->SetHole(id, footprint);
-    }
-    return id;
-}
-
-void Navigation::RemoveHole(int id) {
-    for (const auto& mesh : _meshes) {
-        mesh->RemoveHole(id);
+        mesh->SetHoles(holes);
+        mesh->RebuildStaleTiles();
     }
 }
 
-void Navigation::CutOutSolids() {
+void Navigation::FindSolids() {
     const unsigned revision = Physics::FixedRevision(_solidLayers);
     if (std::exchange(_solidsRevision, revision) == revision) return;
 
-    for (const int id : std::exchange(_solidHoles, {})) {
-        RemoveHole(id);
-    }
+    _solids.clear();
     for (const Collider* const solid : Physics::FixedColliders(_solidLayers)) {
+        if (!IsInTheWay(*solid, _data->Ground())) continue;
         const SceneObject& object = solid->Object();
         const Bounds box = solid->LocalBounds();
-        _solidHoles.push_back(
-            SetHole(0, Footprint::OfBox(object.PointToWorld(box.Center()), object.Rotation(),
-                                        box.Size() * glm::abs(object.Scale()))));
+        _solids.push_back(Footprint::OfBox(object.PointToWorld(box.Center()), object.Rotation(),
+                                           box.Size() * object.Scale()));
     }
+    _haveHolesChanged = true;
+    _nextSolidsSearch = Time::Precise() + SecondsBetweenSolidsSearches;
 }
 
 void RegisterNavigationTypes(TypeRegistry& types) {

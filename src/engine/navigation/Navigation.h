@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Math.h"
 #include "engine/navigation/AgentKind.h"
+#include "engine/navigation/Footprint.h"
 #include "engine/scene/System.h"
 
 #include <cstdint>
@@ -16,7 +16,6 @@ class NavigationData;
 class NavigationMesh;
 class NavigationObstacle;
 class TypeRegistry;
-struct Footprint;
 
 /// Keeps the navigation meshes of the active `NavigationSurface` in step with the obstacles, and
 /// moves the agents after each frame's routines.
@@ -40,19 +39,18 @@ private:
 
     /// The latest call holds. The fixed colliders on `solidLayers` are cut out of the meshes.
     void Use(std::shared_ptr<const NavigationData> data, std::uint32_t solidLayers);
-    /// None without data.
+    /// None without data. It has the holes of all that is in the way by now.
     NavigationMesh* MeshOf(AgentKind kind);
-    /// Makes a new hole for an `id` of 0; returns its id.
-    int SetHole(int id, const Footprint& footprint);
-    void RemoveHole(int id);
-    void CutOutSolids();
+    void UpdateMeshes();
+    void FindSolids();
 
     std::shared_ptr<const NavigationData> _data;
     std::vector<std::unique_ptr<NavigationMesh>> _meshes;
     std::uint32_t _solidLayers = 0;
     std::optional<unsigned> _solidsRevision;
-    std::vector<int> _solidHoles;
-    int _lastHoleId = 0;
+    double _nextSolidsSearch = 0.0;
+    std::vector<Footprint> _solids;
+    bool _haveHolesChanged = false;
     std::vector<NavigationAgent*> _agents;
     std::vector<NavigationObstacle*> _obstacles;
 };

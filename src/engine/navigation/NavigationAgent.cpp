@@ -21,6 +21,12 @@ constexpr float SecondsBetweenShortCuts = 0.5f;
 constexpr float LookAheadSeconds = 1.5f;
 /// The tangent of the largest swerve.
 constexpr float MaxSwerve = 1.2f;
+/// A walker backs off at its full speed when another has taken this share of the room between them.
+constexpr float FullJostleOverlap = 0.2f;
+/// Jostling takes no more than this share of a walker's headway, so nobody is held up for good.
+constexpr float MaxJostleDelay = 0.8f;
+/// How far around a taken destination latecomers gather.
+constexpr float GatheringRadius = 3.0f;
 
 } // namespace
 
@@ -61,8 +67,20 @@ void NavigationAgent::LeaveMesh() {
     _velocity = {};
 }
 
+bool NavigationAgent::IsRouteOutdated() {
+    return _route && _route->IsOutdated();
+}
+
+bool NavigationAgent::RenewRoute() {
+    if (IsRouteOutdated()) {
+        if (!_autoRepath) ResetPath();
+        if (!_route->Renew()) LeaveMesh();
+    }
+    return _route != nullptr;
+}
+
 bool NavigationAgent::SetDestination(Vec3 destination) {
-    return EnterMesh() && _route->Plan(ToGround(destination));
+    return EnterMesh() && RenewRoute() && _route->Plan(ToGround(destination));
 }
 
 void NavigationAgent::ResetPath() {
@@ -85,7 +103,7 @@ Vec3 NavigationAgent::NextPosition() const {
 }
 
 void NavigationAgent::SetNextPosition(Vec3 position) {
-    if (!_route || ToGround(position) == _position) return;
+    if (ToGround(position) == _position || !IsFinite(position) || !RenewRoute()) return;
     _route->Follow(ToGround(position));
     _position = _route->Position();
 }
@@ -96,11 +114,7 @@ void NavigationAgent::Warp(Vec3 position) {
 }
 
 void NavigationAgent::Step(float seconds, std::span<NavigationAgent* const> agents) {
-    if (_route && _route->IsOutdated()) {
-        if (!_autoRepath) ResetPath();
-        if (!_route->Renew()) LeaveMesh();
-    }
-    if (!_route) {
+    if (!RenewRoute()) {
         _position = ToGround(Object().Position());
         return;
     }
@@ -123,14 +137,14 @@ void NavigationAgent::Advance(float seconds, std::span<NavigationAgent* const> a
     _secondsToShortCut -= seconds;
     if (_secondsToShortCut <= 0.0f) {
         _secondsToShortCut = SecondsBetweenShortCuts;
-        _route->Straighten();
+        TakeShortCuts();
     } else if (!_route->IsOnLastLeg() &&
                Length(_route->NextCorner() - _position) < CornerDistance) {
         _route->FindCorner();
     }
 
     const float remaining = _route->RemainingDistance();
-    if (remaining <= ArrivedDistance) {
+    if (remaining <= ArrivedDistance || IsDestinationTaken(agents)) {
         ResetPath();
         return;
     }
@@ -139,8 +153,20 @@ void NavigationAgent::Advance(float seconds, std::span<NavigationAgent* const> a
     const float speed = std::min(_speed, std::sqrt(2.0f * Braking * remaining));
     const Vec2 wanted = SteerAround(Normalized(_route->NextCorner() - _position), agents) * speed;
     _velocity = ToGround(MoveTowards(Velocity(), FromGround(wanted), Acceleration * seconds));
-    _route->Slide(_position + _velocity * seconds);
+    const Vec3 motion = FromGround(_velocity + Jostle(agents));
+    _route->Slide(_position +
+                  ToGround(ClampLength(motion, std::max(_speed, Length(_velocity)))) * seconds);
     _position = _route->Position();
+}
+
+void NavigationAgent::TakeShortCuts() {
+    _route->Straighten();
+    // A path along the very edge of its polygons can lead back to a corner that was overshot.
+    const Vec2 corner = _route->NextCorner();
+    const bool isNear = !_route->IsOnLastLeg() && Length(corner - _position) < CornerDistance;
+    const bool isLingering = isNear && _nearCorner == corner;
+    _nearCorner = isNear ? std::optional(corner) : std::nullopt;
+    if (isLingering) _route->Renew();
 }
 
 Vec2 NavigationAgent::SteerAround(Vec2 direction, std::span<NavigationAgent* const> agents) const {
@@ -160,6 +186,32 @@ Vec2 NavigationAgent::SteerAround(Vec2 direction, std::span<NavigationAgent* con
         swerve -= Sign(aside) * std::sqrt(1.0f - std::abs(aside) / room) * nearness;
     }
     return Normalized(direction + right * std::clamp(swerve, -1.0f, 1.0f) * MaxSwerve);
+}
+
+Vec2 NavigationAgent::Jostle(std::span<NavigationAgent* const> agents) const {
+    if (_kind != AgentKind::Walker) return {};
+    Vec2 push{};
+    for (const NavigationAgent* const other : agents) {
+        const Vec2 away = _position - other->_position;
+        const float room = _radius + other->_radius;
+        if (other->_kind != _kind || SqrLength(away) >= Square(room)) continue;
+        push += Normalized(away) * ((1.0f - Length(away) / room) / FullJostleOverlap);
+    }
+    push *= _speed;
+
+    const Vec2 forward = Normalized(_velocity);
+    const float excessDelay = -glm::dot(push, forward) - MaxJostleDelay * Length(_velocity);
+    return push + forward * std::max(excessDelay, 0.0f);
+}
+
+bool NavigationAgent::IsDestinationTaken(std::span<NavigationAgent* const> agents) const {
+    if (_kind != AgentKind::Walker || RemainingDistance() > GatheringRadius) return false;
+    const Vec2 ahead = _route->NextCorner() - _position;
+    return std::ranges::any_of(agents, [&](const NavigationAgent* other) {
+        const Vec2 offset = other->_position - _position;
+        return other->_kind == _kind && !other->HasPath() &&
+               Length(offset) < _radius + other->_radius && glm::dot(offset, ahead) > 0.0f;
+    });
 }
 
 void NavigationAgent::MoveObject(float seconds) {

@@ -3,6 +3,7 @@
 #include "engine/navigation/AgentKind.h"
 #include "engine/scene/Component.h"
 
+#include <optional>
 #include <span>
 
 namespace engine {
@@ -52,9 +53,17 @@ private:
     /// Returns whether it is on the mesh.
     bool EnterMesh();
     void LeaveMesh();
+    bool IsRouteOutdated();
+    /// Catches up with changes to the mesh; returns whether it is still on it.
+    bool RenewRoute();
     void Step(float seconds, std::span<NavigationAgent* const> agents);
     void Advance(float seconds, std::span<NavigationAgent* const> agents);
+    void TakeShortCuts();
     Vec2 SteerAround(Vec2 direction, std::span<NavigationAgent* const> agents) const;
+    /// The velocity with which a walker makes room for those it touches.
+    Vec2 Jostle(std::span<NavigationAgent* const> agents) const;
+    /// Whether a walker has run into one who already stands at or near its destination.
+    bool IsDestinationTaken(std::span<NavigationAgent* const> agents) const;
     void MoveObject(float seconds);
 
     AgentKind _kind = AgentKind::Walker;
@@ -72,6 +81,8 @@ private:
     /// Where it left its object, to tell when something else has moved that.
     Vec2 _objectPosition{};
     float _secondsToShortCut = 0.0f;
+    /// The corner that it was close to when it last looked for short cuts.
+    std::optional<Vec2> _nearCorner;
 };
 
 } // namespace engine

@@ -35,14 +35,14 @@ NavigationMesh::NavigationMesh(std::shared_ptr<const NavigationData> data, Agent
     MarkStale({.size = Int2(_tilesPerSide)});
 }
 
-void NavigationMesh::SetHole(int id, const Footprint& footprint) {
-    RemoveHole(id);
-    _holes[id] = footprint.Grown(LimitsOf(_kind).clearance);
-    MarkStale(TilesUnder(_holes[id]));
-}
-
-void NavigationMesh::RemoveHole(int id) {
-    if (const auto hole = _holes.extract(id)) MarkStale(TilesUnder(hole.mapped()));
+void NavigationMesh::SetHoles(std::vector<Footprint> holes) {
+    for (Footprint& hole : holes) {
+        hole = hole.Grown(LimitsOf(_kind).clearance);
+        if (std::erase(_holes, hole) == 0) MarkStale(TilesUnder(hole));
+    }
+    for (const Footprint& gone : _holes)
+        MarkStale(TilesUnder(gone));
+    _holes = std::move(holes);
 }
 
 void NavigationMesh::RebuildStaleTiles() {
@@ -85,7 +85,7 @@ void NavigationMesh::MarkStale(Patch tiles) {
 void NavigationMesh::Rebuild(Int2 tile) {
     _mesh.removeTile(_mesh.getTileRefAt(tile.x, tile.y, 0), nullptr, nullptr);
     TileBuilder builder(_data->OpenCells(_kind), Ground().Size(), tile);
-    for (const auto& [id, hole] : _holes)
+    for (const Footprint& hole : _holes)
         builder.Close(hole);
     if (!builder.AddTo(_mesh, MaxPolygonsPerTile)) {
         Log::Warning("Navigation tile {}, {} is too cluttered and stays closed", tile.x, tile.y);

@@ -5,7 +5,6 @@
 
 #include <recastnavigation/DetourNavMeshQuery.h>
 
-#include <map>
 #include <memory>
 #include <set>
 
@@ -25,9 +24,9 @@ public:
 
     const HeightField& Ground() const { return _data->Ground(); }
 
-    /// Cuts a hole, or moves the one of that `id`. Both take effect with `RebuildStaleTiles`.
-    void SetHole(int id, const Footprint& footprint);
-    void RemoveHole(int id);
+    /// Names all that is in the way. It takes effect with `RebuildStaleTiles`, and only the tiles
+    /// under new and vanished holes go stale.
+    void SetHoles(std::vector<Footprint> holes);
     void RebuildStaleTiles();
     /// Grows whenever polygons were replaced.
     unsigned Revision() const { return _revision; }
@@ -47,7 +46,7 @@ private:
     std::shared_ptr<const NavigationData> _data;
     AgentKind _kind;
     int _tilesPerSide;
-    std::map<int, Footprint> _holes;
+    std::vector<Footprint> _holes;
     /// As z * `_tilesPerSide` + x.
     std::set<int> _staleTiles;
     unsigned _revision = 0;

@@ -1,6 +1,5 @@
 #include "engine/navigation/NavigationObstacle.h"
 
-#include "engine/navigation/Footprint.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/scene/World.h"
 #include "engine/scene/reflection/TypeBuilder.h"
@@ -23,28 +22,23 @@ void NavigationObstacle::OnActivated() {
 }
 
 void NavigationObstacle::OnDeactivated() {
-    CloseHole();
-    std::erase(World::Get<Navigation>()._obstacles, this);
+    _hole.reset();
+    Navigation& navigation = World::Get<Navigation>();
+    std::erase(navigation._obstacles, this);
+    navigation._haveHolesChanged = true;
 }
 
-void NavigationObstacle::UpdateHole() {
-    if (_holeId != 0) {
-        if (Time::Now() - _holeTime < MinSecondsBetweenLeaps) return;
-        const bool hasMoved = Length(Flat(Object().Position() - _holePosition)) > MinLeapDistance ||
-                              Angle(Object().Rotation(), _holeRotation) > MinLeapDegrees;
-        if (!hasMoved) return;
+bool NavigationObstacle::FollowObject() {
+    if (_hole && Time::Now() - _holeTime < MinSecondsBetweenLeaps) return false;
+    const Footprint now =
+        Footprint::OfBox(Object().Position(), Object().Rotation(), _size * Object().Scale());
+    if (_hole && Length(now.center - _hole->center) <= MinLeapDistance &&
+        Angle(FromGround(now.forward), FromGround(_hole->forward)) <= MinLeapDegrees) {
+        return false;
     }
-
-    _holePosition = Object().Position();
-    _holeRotation = Object().Rotation();
+    _hole = now;
     _holeTime = Time::Now();
-    const Footprint footprint =
-        Footprint::OfBox(_holePosition, _holeRotation, _size * glm::abs(Object().Scale()));
-    _holeId = World::Get<Navigation>().SetHole(_holeId, footprint);
-}
-
-void NavigationObstacle::CloseHole() {
-    World::Get<Navigation>().RemoveHole(std::exchange(_holeId, 0));
+    return true;
 }
 
 } // namespace engine

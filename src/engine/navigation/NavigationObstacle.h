@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/navigation/Footprint.h"
 #include "engine/scene/Component.h"
+
+#include <optional>
 
 namespace engine {
 
@@ -16,15 +19,12 @@ private:
     void OnActivated() override;
     void OnDeactivated() override;
 
-    void UpdateHole();
-    void CloseHole();
+    /// Returns whether its hole has moved.
+    bool FollowObject();
 
     Vec3 _size{1.0f};
 
-    /// 0 for none.
-    int _holeId = 0;
-    Vec3 _holePosition{};
-    Quat _holeRotation = NoRotation;
+    std::optional<Footprint> _hole;
     float _holeTime = 0.0f;
 };
 

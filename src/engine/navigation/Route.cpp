@@ -41,7 +41,7 @@ bool Route::Plan(Vec2 destination) {
     Vec3 normal;
     query.raycast(start, _corridor.getPos(), &end->point.x, &_mesh.Filter(), &hitAt, &normal.x,
                   path.data(), &count, MaxPolygons);
-    if (count == 0 || path[count - 1] != end->polygon) {
+    if (hitAt < 1.0f) {
         query.findPath(start, end->polygon, _corridor.getPos(), &end->point.x, &_mesh.Filter(),
                        path.data(), &count, MaxPolygons);
     }

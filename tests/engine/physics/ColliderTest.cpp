@@ -41,12 +41,20 @@ TEST_F(Colliders, RaysEnterEachShapeExactlyAndMissFromInside) {
         Vec3 normal;
     } cases[] = {
         {R"({"BoxCollider": {"_size": 2}})", {0.99f, 0.99f, -400}, 399, {0, 0, -1}},
-        {R"({"rotation": [0, 30, 0], "scale": 2, "BoxCollider": {}})", {0, 0, -10}, 8.8453f, {-0.5f, 0, -0.866025f}},
-        {R"({"SphereCollider": {"_radius": 5, "_center": [3, 0, 0]}})", {0, 0, -10}, 6, {-0.6f, 0, -0.8f}},
+        {R"({"rotation": [0, 30, 0], "scale": 2, "BoxCollider": {}})",
+         {0, 0, -10},
+         8.8453f,
+         {-0.5f, 0, -0.866025f}},
+        {R"({"SphereCollider": {"_radius": 5, "_center": [3, 0, 0]}})",
+         {0, 0, -10},
+         6,
+         {-0.6f, 0, -0.8f}},
         {R"({"CapsuleCollider": {"_radius": 5, "_height": 14}})", {0, 1, -10}, 5, {0, 0, -1}},
         {R"({"CapsuleCollider": {"_radius": 5, "_height": 14}})", {0, 5, -10}, 6, {0, 0.6f, -0.8f}},
         {R"({"MeshCollider": {"_vertices": [[-1, -1, -1], [0, 1, -1], [1, -1, -1]], "_triangles": [0, 1, 2]}})",
-         {0, 0, -10}, 9, {0, 0, -1}},
+         {0, 0, -10},
+         9,
+         {0, 0, -1}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.json);
@@ -98,16 +106,19 @@ TEST_F(Colliders, RaysMeetTheGroundWhereItIsSampledAndTreesOnTheirLayer) {
                      .treeKinds = {{"Oak.glb", TreeKind::Solid::Trunk, {1, 6, 1}, 10}},
                      .trees = {{.position = {20, 30, 0}}}};
     for (int z = 0; z < 129; ++z) {
-        for (int x = 0; x < 129; ++x) data.heights.SetSample(x, z, Random().Range(20.0f, 22.0f));
+        for (int x = 0; x < 129; ++x)
+            data.heights.SetSample(x, z, Random().Range(20.0f, 22.0f));
     }
     AddFile("hills.terrain", data.Serialize());
-    const char* const json = R"({"layer": 8, "Terrain": {"_data": "hills.terrain"}, "TerrainCollider": {}})";
+    const char* const json =
+        R"({"layer": 8, "Terrain": {"_data": "hills.terrain"}, "TerrainCollider": {}})";
     auto& terrain = *Spawn(json).Find<Terrain>();
 
     for (int ray = 0; ray < 3000; ++ray) {
         // Whole metres put many rays right on the edges of cells, and along them.
         const Vec3 from(Random().Range(-120, 120), 40, Random().Range(-120, 120));
-        const Vec3 to(ray % 3 ? from.x : Random().Range(-120, 120), 19, ray % 2 ? from.z : Random().Range(-120, 120));
+        const Vec3 to(ray % 3 ? from.x : Random().Range(-120, 120), 19,
+                      ray % 2 ? from.z : Random().Range(-120, 120));
         const auto hit = Physics::Raycast(from, to - from, Infinity, MaskOf(8));
         ASSERT_TRUE(hit) << from.x << ", " << from.z << " to " << to.x << ", " << to.z;
         ASSERT_NEAR(hit->point.y, terrain.HeightAt(hit->point), 0.01f);
@@ -124,7 +135,10 @@ TEST_F(Colliders, RaysMeetTheGroundWhereItIsSampledAndTreesOnTheirLayer) {
 
 TEST_F(Colliders, TriggersReportEachColliderOfAVehicleAndOtherTriggers) {
     AddPlain();
-    auto& gate = Spawn(R"({"position": [0, 0, 15], "BoxCollider": {"_isTrigger": true, "_size": [9, 9, 1]}})").Add<Witness>();
+    auto& gate =
+        Spawn(
+            R"({"position": [0, 0, 15], "BoxCollider": {"_isTrigger": true, "_size": [9, 9, 1]}})")
+            .Add<Witness>();
     TestVehicle::Create({}).Drive(1.0f, 0.0f);
     Play(6.0f);
     EXPECT_THAT(std::exchange(gate.seen, {}), ElementsAre("+Hull", "+Turret", "-Turret", "-Hull"));
@@ -141,7 +155,9 @@ TEST_F(Colliders, TriggersReportEachColliderOfAVehicleAndOtherTriggers) {
 
 TEST_F(Colliders, AWallStopsABodyUnlessTheirLayersDoNotCollide) {
     AddPlain();
-    auto& wall = Spawn(R"({"layer": 11, "position": [0, 0, 20], "BoxCollider": {"_size": [30, 9, 1]}})").Add<Witness>();
+    auto& wall =
+        Spawn(R"({"layer": 11, "position": [0, 0, 20], "BoxCollider": {"_size": [30, 9, 1]}})")
+            .Add<Witness>();
     TestVehicle& vehicle = TestVehicle::Create({});
     vehicle.Drive(1.0f, 0.0f);
     Play(6.0f);
@@ -154,7 +170,9 @@ TEST_F(Colliders, AWallStopsABodyUnlessTheirLayersDoNotCollide) {
 }
 
 TEST_F(Colliders, AFrozenBodyStillTakesTheTurnOfAnImpulse) {
-    auto& body = *Spawn(R"({"Rigidbody": {"_mass": 10, "_inertiaTensor": 5, "_centerOfMass": [1, 0, 0]}})").Find<Rigidbody>();
+    auto& body =
+        *Spawn(R"({"Rigidbody": {"_mass": 10, "_inertiaTensor": 5, "_centerOfMass": [1, 0, 0]}})")
+             .Find<Rigidbody>();
     body.AddImpulse({0, 0, 10}, {1, 0, 0});
     EXPECT_EQ(body.Velocity(), Axis::Forward);
     EXPECT_EQ(body.AngularVelocity(), Vec3());

@@ -25,7 +25,8 @@ TerrainData Slope(float degrees) {
     HeightField field(512.0f, 257);
     for (int z = 0; z < field.Resolution(); ++z) {
         for (int x = 0; x < field.Resolution(); ++x) {
-            field.SetSample(x, z, 100.0f + field.SamplePosition(x, z).z * std::tan(degrees * DegToRad));
+            field.SetSample(x, z,
+                            100.0f + field.SamplePosition(x, z).z * std::tan(degrees * DegToRad));
         }
     }
     return {.heights = field};
@@ -57,7 +58,8 @@ std::vector<Vec3> DriveAtRandom(const TerrainData& data, int seconds) {
     EXPECT_GT(clearance, -0.5f);
 
     std::vector<Vec3> ends;
-    for (const TestVehicle* const vehicle : vehicles) ends.push_back(vehicle->Object().Position());
+    for (const TestVehicle* const vehicle : vehicles)
+        ends.push_back(vehicle->Object().Position());
     return ends;
 }
 
