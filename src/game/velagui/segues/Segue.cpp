@@ -99,14 +99,18 @@ engine::Routine Segue::Run() {
 }
 
 void Segue::End() {
-    for (VelaAnimation* animation : RunningAnimations()) {
-        Destroy(*animation);
-    }
-    _animations.clear();
+    ResetAnimations();
     _ends.Conclude();
     // Only now, or a request made by one of the hooks would start on top of this run.
     _isRunning = false;
     if (_isTemporary) Destroy(*this);
+}
+
+void Segue::ResetAnimations() {
+    for (VelaAnimation* animation : RunningAnimations()) {
+        Destroy(*animation);
+    }
+    _animations.clear();
 }
 
 bool Segue::HaveAllFinished() const {

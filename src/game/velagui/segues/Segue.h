@@ -86,6 +86,8 @@ protected:
     static void PlaceOver(const ViewModel* upper, const ViewModel* lower);
 
 private:
+    void OnDestroyed() override { ResetAnimations(); }
+    void ResetAnimations();
     static void SetSortOrder(const ViewModel* from, const ViewModel* to);
     void AddAnimations(ViewModel* viewModel, AnimationDirection direction);
     VelaAnimation& AddExtraAnimation(Animations kind);

@@ -1,0 +1,78 @@
+#include "engine/device/Input.h"
+#include "engine/ui/UiFixture.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/VrPointer.h"
+#include "support/FakeHeadset.h"
+
+namespace engine {
+namespace {
+
+struct Recorder : Component, PointerEnterHandler, PointerClickHandler, DragHandler, EndDragHandler {
+    void OnPointerEnter(PointerEvent&) override { heard += "enter "; }
+    void OnPointerClick(PointerEvent& event) override {
+        heard += fmt::format("click{} ", event.clickCount);
+    }
+    void OnDrag(PointerEvent&) override { heard += "drag "; }
+    void OnEndDrag(PointerEvent&) override { heard += "end "; }
+
+    std::string heard;
+};
+
+class EventsTest : public UiFixture {
+protected:
+    static constexpr Vec2 OnTarget{640 + 125, 360};
+
+    EventsTest() { Spawn(R"({"EventSystem": {}, "VrPointerModule": {}, "MouseModule": {}})"); }
+
+    void MoveCursor(Vec2 position) {
+        InputFeed::PlaceCursor(position);
+        Step();
+    }
+    void SetButton(bool isHeld) {
+        InputFeed::SetKey(Key::MouseLeft, isHeld);
+        Step();
+    }
+
+    // The target is half a metre wide, a metre right of the centre and five metres ahead.
+    SceneObject& panel = Spawn(R"({"position": [0, 0, 5], "scale": 0.01, "Canvas": {},
+        "VrPointerRaycaster": {}, "children": {"Target": {
+            "Rectangle": {"size": [50, 50], "position": [100, 0]},
+            "children": {"Face": {"Picture": {}}}}}})");
+    Recorder& target = panel.Child(0).Add<Recorder>();
+};
+
+TEST_F(EventsTest, TheMouseClicksAndDragsAPanelInTheWorld) {
+    MoveCursor({640 - 125, 360});
+    EXPECT_FALSE(EventSystem::Current()->IsPointerOverUi());
+    MoveCursor(OnTarget);
+    EXPECT_EQ(VrPointer::CurrentHit().object, panel.FindChild("Target/Face"));
+
+    for (int tap = 0; tap < 2; ++tap) {
+        InputFeed::TapKey(Key::MouseLeft);
+        Play(0.2f);
+    }
+    SetButton(true);
+    MoveCursor(OnTarget + Vec2(200, 0));
+    SetButton(false);
+    EXPECT_EQ(target.heard, "enter click1 click2 drag end ");
+}
+
+TEST_F(EventsTest, APanelIsDeafFromBehind) {
+    panel.SetEuler({0, 180, 0});
+    MoveCursor({640 - 125, 360});
+    EXPECT_FALSE(EventSystem::Current()->IsPointerOverUi());
+}
+
+TEST_F(EventsTest, AConnectedControllerTakesOverFromTheMouse) {
+    support::FakeHeadset headset;
+    Spawn(R"({"VrPointer": {}})");
+    headset.controller.pose.rotation = LookRotation({1, 0, 5});
+    for (const bool isHeld : {false, true, false}) {
+        headset.controller.isClickHeld = isHeld;
+        Step();
+    }
+    EXPECT_EQ(target.heard, "enter click1 ");
+}
+
+} // namespace
+} // namespace engine

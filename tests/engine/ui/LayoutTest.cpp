@@ -1,0 +1,74 @@
+#include "engine/ui/UiFixture.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/graphics/Picture.h"
+#include "engine/ui/text/Label.h"
+
+namespace engine {
+namespace {
+
+using LayoutTest = UiFixture;
+
+TEST_F(LayoutTest, AnchorsInsetsAndLayoutsPlaceTheBoxes) {
+    SceneObject& canvas = Spawn(R"({"Canvas": {}, "Rectangle": {"size": [400, 200]}, "children": {
+        "Corner": {"Rectangle": {"anchor": "TopRight", "size": [40, 20], "inset": 10}},
+        "Bar": {"Rectangle": {"anchor": "BottomEdge", "size": [0, 30], "inset": [20, 5]}},
+        "List": {"VerticalLayout": {"padding": 10, "spacing": 4}, "children": {
+            "Head": {"LayoutElement": {"height": 50}}, "Off": {"active": false}, "Rest": {}}},
+        "Grid": {"GridLayout": {"cellSize": [150, 40], "align": "TopLeft"},
+                 "children": {"A": {}, "B": {}, "C": {}}}}})");
+    Step();
+
+    const std::pair<std::string_view, Rect> cases[] = {
+        {"Corner", {{150, 70}, {190, 90}}},     {"Bar", {{-180, -95}, {180, -65}}},
+        {"List/Head", {{-190, 40}, {190, 90}}}, {"List/Rest", {{-190, -90}, {190, 36}}},
+        {"Grid/B", {{-50, 60}, {100, 100}}},    {"Grid/C", {{-200, 20}, {-50, 60}}}};
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(BoundsOf(canvas, path), expected) << path;
+    }
+}
+
+TEST_F(LayoutTest, ARootCanvasFollowsItsObjectAndKeepsItsDepth) {
+    SceneObject& canvas = Spawn(R"({"position": [1, 2, 3], "Canvas": {}})");
+    Step();
+    Rectangle& rectangle = Rectangle::Of(canvas);
+    EXPECT_EQ(rectangle.AnchoredPosition(), Vec2(1, 2));
+    rectangle.SetAnchoredPosition({5, 6});
+    Step();
+    EXPECT_EQ(canvas.Position(), Vec3(5, 6, 3));
+}
+
+TEST_F(LayoutTest, TextWrapsShrinksAndObeysTagsOnlyWhenRich) {
+    const Vec2 word = TextLayout("Zürich", {}).Size();
+    EXPECT_EQ(TextLayout("Zürich Zürich Zürich", {}, word.x * 2.5f).LineCount(), 2);
+    EXPECT_TRUE(TextLayout("Zürich", {}, word.x * 0.6f).BreaksAWord());
+    EXPECT_NEAR(TextLayout("<size=75%>Zürich</size>", {.isRich = true}).Size().x, word.x * 0.75f,
+                0.01f);
+    EXPECT_EQ(TextLayout("<size=75%>a", {}).PlainText(), "<size=75%>a");
+
+    SceneObject& label = Spawn(R"({"Rectangle": {"size": [100, 30]},
+        "Label": {"text": "Panzergrenadier", "autoSize": [4, 60]}})");
+    const TriangleStream& mesh = label.Find<Label>()->Mesh();
+    ASSERT_EQ(mesh.size(), 15u * 6u);
+    for (const UiVertex& vertex : mesh) {
+        EXPECT_LT(std::abs(vertex.position.x), 53.0f);
+    }
+}
+
+TEST_F(LayoutTest, GroupsAndMasksReachTheBatchesInHierarchyOrder) {
+    Spawn(R"({"Canvas": {}, "Rectangle": {"size": [100, 100]}, "CanvasGroup": {"alpha": 0.5},
+        "Picture": {}, "RectMask": {}, "children": {
+            "Outside": {"Rectangle": {"size": [10, 10], "position": [200, 0]}, "Picture": {}},
+            "Astride": {"Rectangle": {"size": [20, 20], "position": [50, 0]}, "Picture": {},
+                        "CanvasGroup": {"alpha": 0.5}}}})");
+    Step();
+    std::vector<OverlayBatch> batches;
+    UiSystem::Get().CollectOverlays({}, batches);
+
+    ASSERT_EQ(batches.size(), 2u);
+    EXPECT_EQ(batches[0].vertices[0].color.a, 0.5f);
+    EXPECT_EQ(batches[1].vertices[0].color.a, 0.25f);
+    EXPECT_EQ(batches[1].clip, (Rect{{-100, -50}, {0, 50}}));
+}
+
+} // namespace
+} // namespace engine

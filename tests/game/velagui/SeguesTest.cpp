@@ -1,0 +1,146 @@
+#include "engine/app/EngineTypes.h"
+#include "engine/core/Random.h"
+#include "game/GameTypes.h"
+#include "game/velagui/application/SegueManager.h"
+#include "game/velagui/segues/SegueKinds.h"
+#include "support/WorldTest.h"
+
+namespace Zelkova {
+namespace {
+
+using engine::SceneObject;
+
+constexpr std::array Kinds = {"Appear",  "Bounce", "Empty", "Fade",    "Flip",  "Fold",  "Pop",
+                              "Screech", "Shake",  "Slide", "Stretch", "Swing", "Toast", "Wipe"};
+
+class SeguesTest : public support::WorldTest {
+protected:
+    SeguesTest() {
+        engine::RegisterEngineTypes(Types());
+        RegisterVelaGuiTypes(Types());
+    }
+
+    static SceneObject& AddCanvas() {
+        return Spawn(R"({"Canvas": {}, "Rectangle": {"size": [800, 600]}})");
+    }
+
+    static ViewModel& AddScreen(SceneObject& canvas, const std::string& kind) {
+        const std::string json = R"({"ViewModel": {}, "Picture": {}, "CanvasGroup": {},
+            "Rectangle": {"size": [300, 200], "position": [20, 10]},
+            "children": {"Title": {"Label": {"text": "Orders"}}},
+            ")" + kind + R"(Segue": {"segueTime": 0.2}})";
+        return *Spawn(json, &canvas).Find<ViewModel>();
+    }
+
+    /// Where its graphics' vertices are in the world.
+    static std::vector<engine::Vec3> Shape(ViewModel& screen) {
+        std::vector<engine::Vec3> points;
+        for (engine::Graphic* graphic : screen.FindAllBelow<engine::Graphic>()) {
+            for (const engine::UiVertex& vertex : graphic->Mesh()) {
+                points.push_back(graphic->Object().PointToWorld(vertex.position));
+            }
+        }
+        return points;
+    }
+
+    static void ExpectNothingLeftOver() {
+        constexpr auto All = engine::Inactive::Include;
+        EXPECT_FALSE(engine::FindInScenes<VelaAnimation>(All));
+        EXPECT_FALSE(engine::FindInScenes<VelaVertexEffect>(All));
+        EXPECT_FALSE(VelaApplication::Instance().Find<Segue>());
+        EXPECT_FALSE(VelaApplication::Instance().Find<SegueManager>()->HasPendingSegues());
+        for (const ViewModel* screen : engine::FindAllInScenes<ViewModel>(All)) {
+            EXPECT_FALSE(screen->IsTransitioning());
+        }
+    }
+};
+
+TEST_F(SeguesTest, EveryKindLeavesItsScreensAsAuthored) {
+    for (const std::string kind : Kinds) {
+        SCOPED_TRACE(kind);
+        SceneObject& canvas = AddCanvas();
+        ViewModel& home = AddScreen(canvas, kind);
+        ViewModel& other = AddScreen(canvas, kind);
+        other.Object().SetActive(false);
+        Step();
+        const auto authored = Shape(home);
+
+        for (int round = 0; round < 3; ++round) {
+            home.TransitionTo(&other);
+            Play(0.15f);
+            const bool moves = kind != "Appear" && kind != "Empty" && kind != "Fade";
+            EXPECT_EQ(Shape(other) != authored, moves);
+            Play(0.25f);
+            EXPECT_FALSE(home.Object().IsActiveSelf());
+            other.TransitionTo(&home, true);
+            Play(0.4f);
+        }
+        EXPECT_EQ(Shape(home), authored);
+        EXPECT_EQ(home.Find<engine::CanvasGroup>()->Alpha(), 1.0f);
+        ExpectNothingLeftOver();
+    }
+    EXPECT_TRUE(log.Problems().empty());
+}
+
+TEST_F(SeguesTest, ARequestWaitsForItsEndsAndItsSegueButHoldsBackNoOther) {
+    SceneObject& canvas = AddCanvas();
+    ViewModel& first = AddScreen(canvas, "Pop");
+    ViewModel& borrower = AddScreen(canvas, "Pop");
+    ViewModel& unrelated = AddScreen(canvas, "Pop");
+    first.Transition();
+    first.TransitionOut();
+    borrower.Transition(first.Find<Segue>());
+    unrelated.Transition();
+    EXPECT_FALSE(borrower.IsTransitioning());
+    EXPECT_TRUE(unrelated.IsTransitioning());
+
+    EXPECT_TRUE(PlayUntil([&] { return borrower.IsTransitioning(); }, 1.0f));
+    EXPECT_FALSE(first.Object().IsActiveSelf());
+}
+
+TEST_F(SeguesTest, AStormOfTransitionsAndSceneChangesLeavesNothingStuck) {
+    engine::RandomSource random(7);
+    SceneObject& kept = AddCanvas();
+    engine::Scenes::KeepAcrossLoads(kept);
+    engine::Ref<SceneObject> passing;
+    for (int turn = 0; turn < 1500; ++turn) {
+        if (!passing) passing = &AddCanvas();
+        auto screens = engine::FindAllInScenes<ViewModel>(engine::Inactive::Include);
+        const auto pick = [&](const auto& items) {
+            return items[static_cast<std::size_t>(random.Range(0, static_cast<int>(items.size())))];
+        };
+        const int action = screens.size() < 6 ? 0 : random.Range(1, 40);
+        if (action == 0) AddScreen(turn % 2 ? kept : *passing, pick(Kinds));
+        if (action == 1) LoadScene("{}");
+        if (action == 2 || action == 3) pick(screens)->DestroyView();
+        if (Segue* const segue = action == 4 ? pick(screens)->Find<Segue>() : nullptr)
+            Destroy(*segue);
+        if (action >= 5 && action < 10) pick(screens)->TransitionTo(pick(screens), turn % 2);
+        Step();
+    }
+    Play(30.0f);
+    ExpectNothingLeftOver();
+    EXPECT_TRUE(log.Problems().empty());
+}
+
+TEST_F(SeguesTest, AManagedViewModelFollowsItsStateAndWaitsForItsTurnOnce) {
+    SceneObject& canvas = Spawn(R"({"Canvas": {}, "ViewModel": {}, "children": {"Blocker": {},
+        "Panel": {"ViewModel": {"activateStates": ["Open"], "activateOnlyAfter": ["Blocker"]},
+                  "PopSegue": {"segueTime": 0.1}}}})");
+    ViewModel& panel = *canvas.Child(1).Find<ViewModel>();
+    Play(0.5f);
+    EXPECT_FALSE(panel.Object().IsActiveSelf());
+
+    int arrivals = 0;
+    panel.WillTransitionIn.Add(&panel, [&] { ++arrivals; });
+    canvas.Find<ViewModel>()->SetStateActive("Open", true);
+    Play(0.5f);
+    EXPECT_EQ(arrivals, 0);
+    canvas.Child(0).SetActive(false);
+    Play(0.5f);
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_TRUE(panel.Object().IsActiveSelf());
+}
+
+} // namespace
+} // namespace Zelkova
