@@ -11,6 +11,7 @@ void RegisterGameTypes(engine::TypeRegistry& types);
 
 // One for each folder.
 void RegisterBattleTypes(engine::TypeRegistry& types);
+void RegisterBindingTypes(engine::TypeRegistry& types);
 void RegisterNetTypes(engine::TypeRegistry& types);
 void RegisterOnlineTypes(engine::TypeRegistry& types);
 void RegisterScenarioTypes(engine::TypeRegistry& types);

@@ -6,6 +6,9 @@
 #include "engine/ui/events/VrPointer.h"
 #include "engine/ui/graphics/Picture.h"
 #include "engine/ui/text/Label.h"
+#include "engine/ui/widgets/InputField.h"
+#include "engine/ui/widgets/ScrollView.h"
+#include "engine/ui/widgets/Slider.h"
 
 namespace engine {
 
@@ -13,6 +16,7 @@ void RegisterUiTypes(TypeRegistry& types) {
     types.Add<Rectangle, Canvas, CanvasGroup, RectMask>();
     types.Add<Picture, RawPicture, Label, RichLabel>();
     types.Add<LayoutElement, SizeToContent, HorizontalLayout, VerticalLayout, GridLayout>();
+    types.Add<Button, InputField, RichInputField, ScrollView, Slider, Toggle, ToggleGroup>();
     types.Add<EventSystem, MouseModule, VrPointerModule, GraphicRaycaster, VrPointerRaycaster>();
     types.Add<VrPointer, VrKeyboard>();
 }
