@@ -3,6 +3,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/services/Online.h"
 #include "game/online/AnalyticsReporter.h"
+#include "game/online/AuthenticationManager.h"
 #include "game/shell/utilities/Yielders.h"
 
 namespace Zelkova {
@@ -132,6 +133,7 @@ void NetworkManager::OnRelayPlayerDisconnected(const RelayPlayer&) {
 void NetworkManager::StartConnecting() {
     RelayClient& relay = Online::Relay();
     Online::SetRelayListener(this);
+    relay.SetNickname(AuthenticationManager::DisplayName());
     relay.Disconnect();
     OnStatusChanged.Raise(NetworkStatus::ConnectingToMaster);
     relay.Connect(GameVersion);

@@ -19,6 +19,8 @@ public:
 private:
     void OnCreated() override;
     void HandleSceneChanging(const SceneChangingMessage& message);
+    void HandlePlayerKilled() const;
+    void HandleScenarioAbandoned() const;
     void HandleReportShown(const AfterActionReportShownMessage& message) const;
     /// Puts the scene's name and the time spent in it before `parms`.
     void ReportForScene(std::string_view eventName, const std::string& scene,

@@ -7,6 +7,7 @@
 #include "game/battle/units/Unit.h"
 #include "game/net/NetworkManager.h"
 #include "game/online/AnalyticsReporter.h"
+#include "game/scenario/EndCriteria.h"
 #include "game/shell/LocalStorage.h"
 #include "game/shell/Messages.h"
 
@@ -58,7 +59,10 @@ int CountIn(const std::map<TargetClassification, int>& book, TargetClassificatio
 } // namespace
 
 void ScenarioState::Describe(TypeBuilder<ScenarioState>& type) {
-    type.Setting("_waterPlane", &ScenarioState::_waterPlane)
+    type.Setting("_medals", &ScenarioState::_medals)
+        .Setting("_endCriteria", &ScenarioState::_endCriteria)
+        .Setting("_scenario", &ScenarioState::_scenario)
+        .Setting("_waterPlane", &ScenarioState::_waterPlane)
         .Setting("_minAllowedElevation", &ScenarioState::_minAllowedElevation)
         .Setting("_timeBonusMaxMinutes", &ScenarioState::_timeBonusMaxMinutes)
         .Setting("_vrQuitViewModel", &ScenarioState::_vrQuitViewModel)
@@ -71,6 +75,14 @@ GameMode ScenarioState::GetGameMode() {
 
 void ScenarioState::SetGameMode(GameMode gameMode) {
     Lasting().gameMode = gameMode;
+}
+
+bool ScenarioState::IsMasterClient() {
+    return IsMultiplayer() && NetworkManager::Instance().IsMasterClient();
+}
+
+bool ScenarioState::IsSlaveClient() {
+    return IsMultiplayer() && !NetworkManager::Instance().IsMasterClient();
 }
 
 bool ScenarioState::IsDevicePlayerAlive() {
@@ -112,6 +124,11 @@ void ScenarioState::Reset() {
     Lasting().flags = {};
 }
 
+void ScenarioState::OnSettingsRead(const Json&) {
+    std::erase(_medals, nullptr);
+    std::erase(_endCriteria, nullptr);
+}
+
 void ScenarioState::OnCreated() {
     Services::Register(this);
     _numScenariosWon = LocalStorage::GetInt(WonKey);
@@ -139,15 +156,6 @@ Bounds ScenarioState::MeasureBounds() const {
     if (!terrain) return {};
     const float side = terrain->Heights().Size() * PlayableShare;
     return Bounds::Around(Vec3(), {side, PlayableHeight, side});
-}
-
-Routine ScenarioState::RunMatch() {
-    if (IsMultiplayer()) {
-        co_await Until([] { return AreTeamsSpawned(); });
-        co_await NextFrame();
-        NetworkManager::Instance().AddHandler<DevicePlayerKilledNetworkMessage>(
-            this, &ScenarioState::HandleOpponentKilled);
-    }
 }
 
 void ScenarioState::HandleDevicePlayerKilled() {

@@ -5,6 +5,8 @@
 #include "engine/scene/content/Template.h"
 #include "game/battle/units/ITarget.h"
 #include "game/scenario/GameMode.h"
+#include "game/scenario/Medal.h"
+#include "game/scenario/Scenario.h"
 
 #include <map>
 #include <optional>
@@ -12,6 +14,8 @@
 namespace Zelkova {
 
 class DevicePlayerKilledNetworkMessage;
+class ScenarioEndCriterion;
+class ScenarioEndNetworkMessage;
 class Unit;
 
 /// The match is over, and its outcome and XP are booked.
@@ -32,6 +36,9 @@ public:
     static GameMode GetGameMode();
     static void SetGameMode(GameMode gameMode);
     static bool IsMultiplayer() { return GetGameMode() == GameMode::Multiplayer; }
+    /// The two parts in a two-player match, of which the master decides. Both are false in solo.
+    static bool IsMasterClient();
+    static bool IsSlaveClient();
 
     static bool IsDevicePlayerAlive();
     static bool IsOpponentDevicePlayerAlive();
@@ -63,6 +70,8 @@ public:
 
     // This match
 
+    /// None for a user-made scenario.
+    const ScenarioPtr& CurrentScenario() const { return _scenario; }
     /// Does nothing in a scene without the player's unit.
     void RecordCasualty(const Unit& unit);
     int GetNumberOfFriendlyCasualties(TargetClassification classification) const;
@@ -72,6 +81,19 @@ public:
     void SetWinningForceIndex(std::optional<int> forceIndex) { _winningForceIndex = forceIndex; }
     int TimeBonus() const { return _timeBonus; }
     void SetTimeBonus(int xp) { _timeBonus = xp; }
+
+    // Its end
+
+    /// The rules are asked every ten seconds, in the order in which they were added.
+    void AddEndCritera(std::shared_ptr<ScenarioEndCriterion> newEndCriterion);
+    /// Books the outcome that `WinningForceIndex` names, the medals and the XP, and raises
+    /// `ScenarioEndedMessage`. A match ends once, and not at all while it is being left.
+    void End();
+    bool HasEnded() const { return _hasEnded; }
+    /// False without the player's unit.
+    bool HasDevicePlayerWon() const;
+    /// The medals that this match has earned, in the scenario's order.
+    std::vector<MedalPtr> AwardsEarned() const;
 
     // The player's career. Each setter stores its value; the first three also report the outcome.
 
@@ -89,6 +111,7 @@ public:
 private:
     using CasualtyBook = std::map<TargetClassification, int>;
 
+    void OnSettingsRead(const engine::Json& settings) override;
     void OnCreated() override;
     void OnFirstFrame() override;
 
@@ -96,10 +119,21 @@ private:
     engine::Routine RunMatch();
     void HandleDevicePlayerKilled();
     void HandleOpponentKilled(const DevicePlayerKilledNetworkMessage& message);
+    void HandleScenarioEnd(const ScenarioEndNetworkMessage& message);
+    bool IsOver() const { return _hasEnded || IsSceneLoading(); }
+    void CheckEndCriteria();
+    void BookOutcome();
+    void JudgeMedals() const;
+    void ComputeXpEarned();
+    int ClaimWinCredit() const;
+    void AwardTimeBonus();
 
+    std::vector<MedalPtr> _medals;
+    std::vector<std::shared_ptr<ScenarioEndCriterion>> _endCriteria;
     engine::Ref<engine::SceneObject> _waterPlane;
     float _minAllowedElevation = 0.0f;
     float _timeBonusMaxMinutes = 20.0f;
+    ScenarioPtr _scenario;
     engine::TemplatePtr _vrQuitViewModel;
     engine::TemplatePtr _targetOverlayTemplate;
 
@@ -114,6 +148,7 @@ private:
     float _scenarioStartTime = 0.0f;
     std::optional<int> _winningForceIndex;
     int _timeBonus = 0;
+    bool _hasEnded = false;
 };
 
 } // namespace Zelkova

@@ -6,6 +6,7 @@
 #include "game/input/VehicleInput.h"
 #include "game/net/NetworkManager.h"
 #include "game/scenario/ScenarioState.h"
+#include "game/scenario/spawning/Deployment.h"
 #include "game/shell/Messages.h"
 #include "game/shell/SceneRoots.h"
 #include "game/shell/terrain/TerrainShadow.h"
@@ -29,6 +30,7 @@ void ForgetSceneState() {
     Unit::Reset();
     Bootstrap::Reset();
     ScenarioState::Reset();
+    DeploymentPosition::Reset();
     VehicleInput::Reset();
     TerrainShadow::Reset();
 }

@@ -12,6 +12,10 @@
 #include "game/battle/units/UnitManifest.h"
 #include "game/net/sync/NetworkEntityReceiver.h"
 #include "game/online/AnalyticsReporter.h"
+#include "game/online/AuthenticationManager.h"
+#include "game/online/GameBackend.h"
+#include "game/scenario/Inventory.h"
+#include "game/scenario/XpManager.h"
 #include "game/shell/LayerManager.h"
 #include "game/shell/Messages.h"
 #include "game/shell/SceneLoader.h"
@@ -49,14 +53,18 @@ void SceneRoot::CreateSingletons() {
     SceneObject& singletons = SceneObject::Create("Singletons");
     singletons.Add<AnalyticsReporter>();
     singletons.Add<AudioUtils>();
+    singletons.Add<AuthenticationManager>();
     singletons.Add<BehaviorTreeScheduler>();
     singletons.Add<FPSLogger>();
+    singletons.Add<GameBackendManager>();
+    singletons.Add<Inventory>();
     singletons.Add<NetworkEntityReceiver>();
     singletons.Add<OcclusionCuller>();
     singletons.Add<Raycaster>();
     singletons.Add<SceneLoader>();
     singletons.Add<TipsManager>();
     singletons.Add<UnitManifest>();
+    singletons.Add<XpManager>();
 }
 
 bool SceneRoot::WasEscapeReleased() {

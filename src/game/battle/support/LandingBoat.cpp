@@ -7,6 +7,7 @@
 #include "game/battle/Common.h"
 #include "game/battle/support/Embarkable.h"
 #include "game/scenario/ScenarioState.h"
+#include "game/scenario/spawning/Spawner.h"
 #include "game/shell/utilities/Yielders.h"
 
 namespace Zelkova {
@@ -68,8 +69,8 @@ Routine LandingBoat::RunAground() {
 }
 
 void LandingBoat::ActivateSpawners() const {
-    for (const Component* const component : FindAllBelow<Component>(Inactive::Include)) {
-        if (component->Type().name == "Spawner") component->Object().SetActive(true);
+    for (const Spawner* const spawner : FindAllBelow<Spawner>(Inactive::Include)) {
+        spawner->Object().SetActive(true);
     }
 }
 
