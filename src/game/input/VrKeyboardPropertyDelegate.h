@@ -5,6 +5,7 @@
 
 namespace engine {
 struct MethodInfo;
+struct PropertyInfo;
 }
 
 namespace Zelkova {
@@ -30,8 +31,8 @@ private:
     void Commit();
 
     engine::Ref<engine::Reflected> _target;
-    const engine::MethodInfo* _propertySetter = nullptr;
-    const engine::MethodInfo* _commitMethod = nullptr;
+    const engine::PropertyInfo* _propertyInfo = nullptr;
+    const engine::MethodInfo* _methodInfo = nullptr;
 };
 
 } // namespace Zelkova
