@@ -3,7 +3,9 @@
 namespace Zelkova {
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
+    RegisterBattleScreenTypes(types);
     RegisterBattleTypes(types);
+    RegisterInputTypes(types);
     RegisterNetTypes(types);
     RegisterOnlineTypes(types);
     RegisterScenarioTypes(types);

@@ -10,8 +10,10 @@ namespace Zelkova {
 void RegisterGameTypes(engine::TypeRegistry& types);
 
 // One for each folder.
+void RegisterBattleScreenTypes(engine::TypeRegistry& types);
 void RegisterBattleTypes(engine::TypeRegistry& types);
 void RegisterBindingTypes(engine::TypeRegistry& types);
+void RegisterInputTypes(engine::TypeRegistry& types);
 void RegisterNetTypes(engine::TypeRegistry& types);
 void RegisterOnlineTypes(engine::TypeRegistry& types);
 void RegisterScenarioTypes(engine::TypeRegistry& types);

@@ -16,6 +16,9 @@
 #include "game/online/GameBackend.h"
 #include "game/scenario/Inventory.h"
 #include "game/scenario/XpManager.h"
+#include "game/input/DesktopInput.h"
+#include "game/input/InputSourceSelector.h"
+#include "game/screens/battle/ControlOverlays.h"
 #include "game/shell/LayerManager.h"
 #include "game/shell/Messages.h"
 #include "game/shell/SceneLoader.h"
@@ -55,9 +58,11 @@ void SceneRoot::CreateSingletons() {
     singletons.Add<AudioUtils>();
     singletons.Add<AuthenticationManager>();
     singletons.Add<BehaviorTreeScheduler>();
+    singletons.Add<ControlInput>();
     singletons.Add<FPSLogger>();
     singletons.Add<GameBackendManager>();
     singletons.Add<Inventory>();
+    singletons.Add<InputSourceSelector>();
     singletons.Add<NetworkEntityReceiver>();
     singletons.Add<OcclusionCuller>();
     singletons.Add<Raycaster>();
@@ -114,7 +119,10 @@ void Bootstrap::OnFirstFrame() {
 }
 
 void Bootstrap::OnFrame() {
-    if (WasEscapeReleased()) World::Current().RequestQuit();
+    // The desktop overlay answers Escape with a question instead.
+    if (WasEscapeReleased() && !FindInScenes<DesktopOverlayViewModel>()) {
+        World::Current().RequestQuit();
+    }
 }
 
 Routine Bootstrap::AnnounceScene() {
