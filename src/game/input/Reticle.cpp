@@ -4,7 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/reflection/TypeBuilder.h"
-#include "engine/ui/controls/Selectable.h"
+#include "engine/ui/widgets/Selectable.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/VrPointer.h"
 #include "game/battle/Common.h"

@@ -9,9 +9,9 @@
 #include "game/input/Easing.h"
 #include "game/net/NetworkManager.h"
 #include "game/scenario/ScenarioState.h"
-#include "game/scenario/progress/Inventory.h"
-#include "game/scenario/progress/Medal.h"
-#include "game/scenario/progress/XpManager.h"
+#include "game/scenario/Inventory.h"
+#include "game/scenario/Medal.h"
+#include "game/scenario/XpManager.h"
 #include "game/shell/Messages.h"
 
 namespace Zelkova {

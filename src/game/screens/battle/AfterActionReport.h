@@ -5,7 +5,7 @@
 
 namespace Zelkova {
 
-class Medal;
+struct Medal;
 class ScenarioState;
 class XpManager;
 
