@@ -3,6 +3,8 @@
 #include "engine/scene/Component.h"
 #include "game/input/PickForOrderMessage.h"
 
+#include <optional>
+
 namespace Zelkova {
 
 class IInputSource;
