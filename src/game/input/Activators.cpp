@@ -95,7 +95,8 @@ Routine ActivateChildrenWithDelay::Delay() {
 
 void ActiveWithAppButton::OnFirstFrame() {
     // On its own object the routine would end at the first release.
-    if (Bootstrap* const root = Bootstrap::Instance()) root->StartRoutine(MirrorAppButton(&Object()));
+    if (Bootstrap* const root = Bootstrap::Instance())
+        root->StartRoutine(MirrorAppButton(&Object()));
 }
 
 } // namespace Zelkova

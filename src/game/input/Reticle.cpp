@@ -4,9 +4,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/reflection/TypeBuilder.h"
-#include "engine/ui/widgets/Selectable.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/VrPointer.h"
+#include "engine/ui/widgets/Selectable.h"
 #include "game/battle/Common.h"
 #include "game/battle/units/Selector.h"
 #include "game/battle/units/Unit.h"
@@ -104,9 +104,10 @@ void Reticle::OnLateFrame() {
 }
 
 void Reticle::ListenToBattle() {
-    Messages::Subscribe<BinocularsActiveMessage>(
-        this,
-        [this](const BinocularsActiveMessage& message) { _areBinocularsActive = message.IsActive; });
+    Messages::Subscribe<BinocularsActiveMessage>(this,
+                                                 [this](const BinocularsActiveMessage& message) {
+                                                     _areBinocularsActive = message.IsActive;
+                                                 });
     Messages::Subscribe<DevicePlayerKilledMessage>(this, [this] { _isDevicePlayerDead = true; });
     Messages::Subscribe<PickForOrderMessage>(this, &Reticle::HandlePickForOrder);
 }

@@ -6,12 +6,12 @@
 namespace engine {
 struct MethodInfo;
 struct PropertyInfo;
-}
+} // namespace engine
 
 namespace Zelkova {
 
-/// Feeds what is typed on the headset's keyboard into a property, and calls a method when the typing
-/// is done.
+/// Feeds what is typed on the headset's keyboard into a property, and calls a method when the
+/// typing is done.
 class VrKeyboardPropertyDelegate : public engine::VrKeyboardDelegate {
 public:
     /// Both must be described by the target's own class, not by a base. A miss is logged.

@@ -8,9 +8,9 @@
 #include "game/battle/units/Unit.h"
 #include "game/input/Easing.h"
 #include "game/net/NetworkManager.h"
-#include "game/scenario/ScenarioState.h"
 #include "game/scenario/Inventory.h"
 #include "game/scenario/Medal.h"
+#include "game/scenario/ScenarioState.h"
 #include "game/scenario/XpManager.h"
 #include "game/shell/Messages.h"
 
@@ -60,9 +60,10 @@ void AfterActionReportViewModel::Describe(TypeBuilder<AfterActionReportViewModel
         .Property("TimeBonusMax", [](const Self&) { return ScenarioState::MaxTimeBonusXp; })
         .Property("TimeBonusEarnedThisBattle",
                   [](const Self& self) { return "TIME BONUS: " + Text::Grouped(self.TimeBonus()); })
-        .Property(
-            "XpEarnedThisBattle",
-            [](const Self& self) { return "XP EARNED: " + Text::Grouped(self._xpEarnedThisBattle); })
+        .Property("XpEarnedThisBattle",
+                  [](const Self& self) {
+                      return "XP EARNED: " + Text::Grouped(self._xpEarnedThisBattle);
+                  })
         .Property("Xp", &Self::_xp)
         .Property("XpLevelMin", &Self::XpLevelMin)
         .Property("XpLevelMax", &Self::XpLevelMax)

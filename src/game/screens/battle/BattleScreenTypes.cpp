@@ -16,7 +16,8 @@ void RegisterBattleScreenTypes(engine::TypeRegistry& types) {
     types.Add<UnitOrdersViewModel, OnboardCommandsViewModel>();
     types.Add<AfterActionReportViewModel, AwardViewModel, LevelUpPopupViewModel>();
     types.Add<GunnerTargetViewModel, VictoryLocationViewModel, LookDirectionViewActivator>();
-    types.Add<DesktopOverlayViewModel, MobileControlsViewModel, PerformanceViewModel, FPSViewModel>();
+    types.Add<DesktopOverlayViewModel, MobileControlsViewModel, PerformanceViewModel,
+              FPSViewModel>();
     types.Add<VrQuitViewModel, AbandonScenarioViewModel, DevicePlayerKilledViewModel>();
     types.Add<RecenterViewModel, TipViewModel, AlertViewModel, DebugInputViewModel,
               TouchLookPromptViewModel>();

@@ -9,8 +9,8 @@ class CanvasGroup;
 
 namespace Zelkova {
 
-/// Hangs between the player and the target that his gunner is engaging, and shows how far the gun is
-/// loaded. Its first child spins, and shrinks onto the target whenever the marker comes in.
+/// Hangs between the player and the target that his gunner is engaging, and shows how far the gun
+/// is loaded. Its first child spins, and shrinks onto the target whenever the marker comes in.
 class GunnerTargetViewModel : public BattlePanel, public ITargetMarker {
 public:
     static void Describe(engine::TypeBuilder<GunnerTargetViewModel>& type);

@@ -4,8 +4,8 @@
 
 namespace Zelkova {
 
-/// Asks in the headset whether to leave the battle, and goes away if it gets no answer. A service of
-/// its scene.
+/// Asks in the headset whether to leave the battle, and goes away if it gets no answer. A service
+/// of its scene.
 class VrQuitViewModel : public BattlePanel {
 public:
     static void Describe(engine::TypeBuilder<VrQuitViewModel>& type);

@@ -41,7 +41,8 @@ bool IsVehicle(const Unit* unit) {
 
 /// Who takes the orders meant for `unit`: a soldier's are given to his squad's leader.
 Unit* OrderableUnit(Unit* unit) {
-    const UnitGroup* const squad = unit && IsInfantry(unit) ? unit->FindAbove<UnitGroup>() : nullptr;
+    const UnitGroup* const squad =
+        unit && IsInfantry(unit) ? unit->FindAbove<UnitGroup>() : nullptr;
     return squad ? squad->Leader() : unit;
 }
 
@@ -201,7 +202,8 @@ void UnitOrdersViewModel::HandleSelected(const SelectedMessage& message) {
 void UnitOrdersViewModel::ListUnits() {
     const std::vector<Unit*> comrades = Comrades();
     for (Unit* const unit : comrades) {
-        if (unit->Classification() == TargetClassification::Tank) _availableUnits.emplace_back(unit);
+        if (unit->Classification() == TargetClassification::Tank)
+            _availableUnits.emplace_back(unit);
     }
     std::ranges::copy_if(comrades, std::back_inserter(_availableUnits), LeadsMobileInfantry);
     RaisePropertyChanged("HasFourOrMoreUnits");
