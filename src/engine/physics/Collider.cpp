@@ -3,6 +3,9 @@
 #include "engine/core/Error.h"
 #include "engine/physics/bullet/Simulation.h"
 #include "engine/scene/reflection/TypeBuilder.h"
+#include "engine/scene/TriangleSource.h"
+
+#include <numeric>
 
 namespace engine {
 namespace {
@@ -128,6 +131,16 @@ Bounds MeshCollider::LocalBounds() const {
 
 void MeshCollider::OnSettingsRead(const Json& settings) {
     if (!AreTriangles(_triangles, _vertices.size())) settings.Fail(UnsoundTriangles);
+}
+
+void MeshCollider::OnCreated() {
+    const auto* const model = Find<TriangleSource>();
+    if (!model || !_triangles.empty()) return;
+
+    std::vector<Vec3> corners = model->TriangleCorners();
+    std::vector<int> triangles(corners.size());
+    std::iota(triangles.begin(), triangles.end(), 0);
+    SetMesh(std::move(corners), std::move(triangles));
 }
 
 Collider::Shape MeshCollider::MakeShape(Vec3 scale) const {

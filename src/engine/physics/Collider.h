@@ -127,7 +127,8 @@ private:
 };
 
 /// A surface of triangles, for things that bodies run into rather than for bodies themselves. Rays
-/// hit a triangle from the side on which its corners run clockwise.
+/// hit a triangle from the side on which its corners run clockwise. Given no triangles, it
+/// takes those of the model that its object shows.
 class MeshCollider : public Collider {
 public:
     static void Describe(TypeBuilder<MeshCollider>& type);
@@ -139,6 +140,7 @@ public:
 
 private:
     void OnSettingsRead(const Json& settings) override;
+    void OnCreated() override;
     Shape MakeShape(Vec3 scale) const override;
 
     std::vector<Vec3> _vertices;

@@ -39,6 +39,17 @@ Bounds MeshRenderer::WorldBounds() const {
     return _mesh ? _mesh->GetBounds().Transformed(Object().Matrix()) : Bounds();
 }
 
+std::vector<Vec3> MeshRenderer::TriangleCorners() const {
+    std::vector<Vec3> corners;
+    if (!_mesh) return corners;
+    for (const MeshPart& part : _mesh->Parts()) {
+        for (const std::uint32_t index : part.indices) {
+            corners.push_back(part.vertices[index].position);
+        }
+    }
+    return corners;
+}
+
 void MeshRenderer::OnFirstFrame() {
     if (_pictureOf) SetTexture(_pictureOf->Picture());
 }

@@ -2,13 +2,14 @@
 
 #include "engine/render/Drawable.h"
 #include "engine/render/Mesh.h"
+#include "engine/scene/TriangleSource.h"
 
 namespace engine {
 
 class Camera;
 
 /// Shows a mesh at its object's pose.
-class MeshRenderer : public Drawable {
+class MeshRenderer : public Drawable, public TriangleSource {
 public:
     static void Describe(TypeBuilder<MeshRenderer>& type);
 
@@ -28,6 +29,7 @@ public:
     float MaxDistance() const { return _maxDistance; }
     /// Empty without a mesh.
     Bounds WorldBounds() const;
+    std::vector<Vec3> TriangleCorners() const override;
 
 private:
     void OnFirstFrame() override;
