@@ -6,7 +6,6 @@
 #include "engine/navigation/NavigationSurface.h"
 #include "engine/navigation/Route.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "engine/scene/reflection/TypeRegistry.h"
 
@@ -59,6 +58,12 @@ std::optional<Vec3> Navigation::NextCorner(Vec3 from, Vec3 to, AgentKind kind) {
     return Vec3(corner.x, mesh->Ground().HeightAt(corner), corner.z);
 }
 
+void Navigation::SetSolidLayers(LayerMask layers) {
+    Navigation& navigation = World::Get<Navigation>();
+    navigation._solidLayers = layers;
+    navigation._solidsRevision.reset();
+}
+
 void Navigation::Run(Phase phase) {
     if (phase != Phase::AfterRoutines || !_data) return;
 
@@ -74,7 +79,7 @@ void Navigation::Run(Phase phase) {
     }
 }
 
-void Navigation::Use(std::shared_ptr<const NavigationData> data, std::uint32_t solidLayers) {
+void Navigation::Use(std::shared_ptr<const NavigationData> data) {
     for (NavigationAgent* const agent : _agents) {
         agent->LeaveMesh();
     }
@@ -82,7 +87,6 @@ void Navigation::Use(std::shared_ptr<const NavigationData> data, std::uint32_t s
     _solidsRevision.reset();
 
     _data = std::move(data);
-    _solidLayers = solidLayers;
     if (!_data) return;
     for (const AgentKind kind : AgentKinds) {
         _meshes.push_back(std::make_unique<NavigationMesh>(_data, kind));

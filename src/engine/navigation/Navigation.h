@@ -3,8 +3,8 @@
 #include "engine/navigation/AgentKind.h"
 #include "engine/navigation/Footprint.h"
 #include "engine/scene/System.h"
+#include "engine/physics/Physics.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +27,9 @@ public:
     /// Where to head first on the way between two points, if both are near the mesh.
     static std::optional<Vec3> NextCorner(Vec3 from, Vec3 to, AgentKind kind);
 
+    /// The fixed colliders on these layers are cut out of the meshes. To begin with, none are.
+    static void SetSolidLayers(LayerMask layers);
+
     Navigation();
     ~Navigation() override;
 
@@ -37,8 +40,8 @@ private:
     friend class NavigationObstacle;
     friend class NavigationSurface;
 
-    /// The latest call holds. The fixed colliders on `solidLayers` are cut out of the meshes.
-    void Use(std::shared_ptr<const NavigationData> data, std::uint32_t solidLayers);
+    /// The latest call holds.
+    void Use(std::shared_ptr<const NavigationData> data);
     /// None without data. It has the holes of all that is in the way by now.
     NavigationMesh* MeshOf(AgentKind kind);
     void UpdateMeshes();
@@ -46,7 +49,7 @@ private:
 
     std::shared_ptr<const NavigationData> _data;
     std::vector<std::unique_ptr<NavigationMesh>> _meshes;
-    std::uint32_t _solidLayers = 0;
+    LayerMask _solidLayers = 0;
     std::optional<unsigned> _solidsRevision;
     double _nextSolidsSearch = 0.0;
     std::vector<Footprint> _solids;

@@ -1,7 +1,6 @@
 #include "engine/navigation/NavigationSurface.h"
 
 #include "engine/navigation/Navigation.h"
-#include "engine/physics/Physics.h"
 #include "engine/scene/World.h"
 #include "engine/scene/content/Content.h"
 #include "engine/scene/reflection/TypeBuilder.h"
@@ -15,8 +14,7 @@ std::shared_ptr<NavigationFile> NavigationFile::Load(const std::string& path) {
 
 void NavigationSurface::Describe(TypeBuilder<NavigationSurface>& type) {
     type.Starts(StartOrder::Ground)
-        .Setting("_data", &NavigationSurface::_data)
-        .Setting("_solidLayers", &NavigationSurface::_solidLayers);
+        .Setting("_data", &NavigationSurface::_data);
 }
 
 void NavigationSurface::SetFile(std::shared_ptr<const NavigationFile> file) {
@@ -30,17 +28,12 @@ void NavigationSurface::OnActivated() {
     } else if (const Terrain* const terrain = Terrain::Active()) {
         _inUse = std::make_shared<NavigationData>(NavigationData::Survey(terrain->Data()));
     }
-
-    LayerMask solids = 0;
-    for (const int layer : _solidLayers) {
-        if (layer >= 0 && layer < std::numeric_limits<LayerMask>::digits) solids |= MaskOf(layer);
-    }
-    World::Get<Navigation>().Use(_inUse, solids);
+    World::Get<Navigation>().Use(_inUse);
 }
 
 void NavigationSurface::OnDeactivated() {
     Navigation& navigation = World::Get<Navigation>();
-    if (navigation._data == std::exchange(_inUse, nullptr)) navigation.Use(nullptr, 0);
+    if (navigation._data == std::exchange(_inUse, nullptr)) navigation.Use(nullptr);
 }
 
 } // namespace engine

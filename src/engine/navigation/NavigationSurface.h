@@ -33,9 +33,6 @@ private:
     void OnDeactivated() override;
 
     std::shared_ptr<const NavigationFile> _data;
-    /// Colliders without a body on these layers block the way.
-    std::vector<int> _solidLayers{11};
-
     std::shared_ptr<const NavigationData> _inUse;
 };
 

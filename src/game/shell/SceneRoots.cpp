@@ -28,6 +28,7 @@
 #include "game/shell/display/CanvasTuner.h"
 #include "game/shell/display/OcclusionCuller.h"
 #include "game/shell/terrain/TerrainUtils.h"
+#include "engine/navigation/Navigation.h"
 
 namespace Zelkova {
 
@@ -111,6 +112,7 @@ void Bootstrap::OnCreated() {
     // These two are only there for rays to hit.
     Physics::SetCollidingLayers(LayerManager::LayerSelector, 0);
     Physics::SetCollidingLayers(LayerManager::LayerWater, 0);
+    Navigation::SetSolidLayers(LayerManager::LayerBuildingsMask);
     CreateSingletons();
 }
 

@@ -21,6 +21,7 @@ protected:
     Paths() {
         RegisterNavigationTypes(Types());
         RegisterPhysicsTypes(Types());
+        Navigation::SetSolidLayers(MaskOf(11));
     }
 
     SceneObject& AddSurface(const NavigationData& data) {
