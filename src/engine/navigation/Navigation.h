@@ -2,8 +2,8 @@
 
 #include "engine/navigation/AgentKind.h"
 #include "engine/navigation/Footprint.h"
-#include "engine/scene/System.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/System.h"
 
 #include <memory>
 #include <optional>

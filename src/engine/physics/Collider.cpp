@@ -2,8 +2,8 @@
 
 #include "engine/core/Error.h"
 #include "engine/physics/bullet/Simulation.h"
-#include "engine/scene/reflection/TypeBuilder.h"
 #include "engine/scene/TriangleSource.h"
+#include "engine/scene/reflection/TypeBuilder.h"
 
 #include <numeric>
 

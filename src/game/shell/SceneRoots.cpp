@@ -3,6 +3,7 @@
 #include "engine/core/Text.h"
 #include "engine/device/Input.h"
 #include "engine/device/Platform.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/World.h"
@@ -28,7 +29,6 @@
 #include "game/shell/display/CanvasTuner.h"
 #include "game/shell/display/OcclusionCuller.h"
 #include "game/shell/terrain/TerrainUtils.h"
-#include "engine/navigation/Navigation.h"
 
 namespace Zelkova {
 

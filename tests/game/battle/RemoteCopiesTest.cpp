@@ -145,6 +145,19 @@ TEST_F(RemoteCopies, AreToldOfTheOwnersMotionAndShots) {
     EXPECT_EQ(GetNetworkMessage<KilledNetworkMessage>().EntityNetworkId, 5);
 }
 
+TEST_F(RemoteCopies, HearNothingFromAGunsCrewInTheNameOfTheGun) {
+    auto& equipped =
+        NetworkMessageRegistry::GetNetworkMessage<IsEquippedForCloseAssaultNetworkMessage>();
+    equipped.EntityNetworkId = 0;
+    PlaceDummy("PAK40", {0, 0}).Object().Add<NetworkEntity>().SetNetworkId(3);
+    Step(3);
+    EXPECT_EQ(equipped.EntityNetworkId, 0);
+
+    PlaceDummy("WehrmachtRifle", {0, 50}).Object().Add<NetworkEntity>().SetNetworkId(4);
+    Step(3);
+    EXPECT_EQ(equipped.EntityNetworkId, 4);
+}
+
 TEST_F(RemoteCopies, DecideNothingThemselves) {
     PlaceDummy("USRifle", {0, 60});
     for (const char* type : {"PAK40", "Tiger", "WehrmachtRifle"}) {

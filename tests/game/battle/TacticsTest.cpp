@@ -159,10 +159,7 @@ TEST_P(Skirmish, IsFoughtToAnEndWithoutMishap) {
         }
     }
     EXPECT_TRUE(isOver());
-    std::vector<std::string> problems = log.Problems();
-    // A place in a formation may well lie out in the lake.
-    std::erase(problems, "Soldier: destination navmesh point can't be found!");
-    EXPECT_EQ(problems, std::vector<std::string>());
+    EXPECT_EQ(log.Problems(), std::vector<std::string>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Skirmish, testing::Range(1, 11));

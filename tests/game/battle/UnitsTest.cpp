@@ -1,4 +1,5 @@
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "game/battle/units/Selector.h"
 #include "game/battle/units/Soldier.h"
 #include "game/battle/vehicles/Engine.h"
@@ -85,6 +86,22 @@ TEST_F(Units, SquadPassesOnItsLeadAndFormsLineAtTheFirstShot) {
     EXPECT_EQ(tanks[1]->CurrentOrderTargetPos(), Vec3(5, 0, 200));
     EXPECT_EQ(tanks[2]->FormationLeader(), tanks[1]);
     EXPECT_EQ(Manifest().GetNumUnits(0), 3) << "an immobile tank still fights";
+}
+
+TEST_F(Units, GroundingASquadWarnsOfThoseWhoSeeThePlayer) {
+    PlaceDummy("Sherman75", {0, 0}, 0, R"("Unit": {"_isDevicePlayer": true})");
+    PlaceWall({14, 95}, 10, 6);
+    PlaceSquad({"Tiger", "Tiger"}, {0, 100}, 180, Order::Ambush).Ground();
+    EXPECT_EQ(log.Count("Unit has LOS to device player"), 1);
+}
+
+TEST_F(Units, ACoverModelStopsRaysWithItsOwnTriangles) {
+    Spawn(R"({"position": [0, 9, 0], "scale": [4, 4, 4], "MeshCollider": {},
+              "MeshRenderer": {"mesh": "Cube"}})");
+    const auto hit = Physics::Raycast({1, 9.5f, -10}, Axis::Forward, 20);
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 8, 0.001);
+    EXPECT_NEAR(hit->normal.z, -1, 0.001);
 }
 
 TEST_F(Units, SelectorGrowsWithDistanceAndGoesWithItsUnit) {

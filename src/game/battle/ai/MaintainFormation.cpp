@@ -32,8 +32,8 @@ TaskResult MaintainFormation::OnTaskTick() {
         _leader->UseFormationMemberOrdinal(*slot, Self());
     }
 
-    Board().TargetFacing = _leader->Object().Forward();
-    const Vec3 place = OnGround(GetDesiredPosition(*Self().FormationOrdinal()));
+    Board().TargetFacing = GetDesiredFacing();
+    const Vec3 place = WithinReach(OnGround(GetDesiredPosition(*Self().FormationOrdinal())));
     const float distance = Length(Flat(place - Self().Object().Position()));
     _hasReachedPosition = distance <= (_hasReachedPosition ? LeaveDistance : ArriveDistance);
     if (_hasReachedPosition) return TaskResult::Failure;
@@ -49,6 +49,17 @@ Vec3 MaintainFormation::GetDesiredPosition(int ordinal) const {
     const Vec2 offset = SlotOffset(ordinal);
     return leader.Position() + _leader->Velocity() * lookAhead +
            leader.DirectionToWorld({offset.x, 0.0f, offset.y});
+}
+
+Vec3 MaintainFormation::GetDesiredFacing() const {
+    return _leader->Object().Forward();
+}
+
+/// A mover ignores a place far out in a lake, and would be left behind: it keeps to the shore.
+Vec3 MaintainFormation::WithinReach(Vec3 place) const {
+    if (NearestPassable(place, ISteerable::MaxDestinationOffset)) return place;
+    const Vec3 leader = _leader->Object().Position();
+    return NearestPassable(place, Distance(place, leader)).value_or(place);
 }
 
 std::optional<int> MaintainFormation::FindClosestAvailableOrdinal() const {

@@ -20,6 +20,8 @@ private:
     engine::TaskResult OnTaskTick() override;
 
     engine::Vec3 GetDesiredPosition(int ordinal) const;
+    engine::Vec3 GetDesiredFacing() const;
+    engine::Vec3 WithinReach(engine::Vec3 place) const;
     std::optional<int> FindClosestAvailableOrdinal() const;
 
     engine::Ref<Unit> _leader;

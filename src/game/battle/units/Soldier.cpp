@@ -98,6 +98,11 @@ bool Soldier::IsAgentEnabled() const {
     return _agent && _agent->IsEnabled();
 }
 
+/// A gun's crewman has none, and must not speak in the name of the gun.
+bool Soldier::HasOwnEntity() const {
+    return Find<NetworkEntity>() != nullptr;
+}
+
 void Soldier::SnapToGround() {
     if (IsFortified()) return;
     // Moving an object is not free, and most soldiers stand still most of the time.
@@ -181,7 +186,7 @@ void Soldier::Stop() {
 void Soldier::SetIsAiming(bool isAiming) {
     if (std::exchange(_isAiming, isAiming) == isAiming) return;
     if (_animator) _animator->SetBool("IsAiming", isAiming);
-    if (!_isOwnedByLocalClient) return;
+    if (!_isOwnedByLocalClient || !HasOwnEntity()) return;
     NetworkEntity::Send<IsAimingNetworkMessage>(
         *this, [&](auto& message) { message.IsAiming = isAiming; });
 }
@@ -190,7 +195,7 @@ void Soldier::SetIsEquippedForCloseAssault(bool isEquipped) {
     if (std::exchange(_isEquippedForCloseAssault, isEquipped) == isEquipped) return;
     SetAllActive(_defaultEquippedObjects, !isEquipped);
     SetAllActive(_closeAssaultEquippedObjects, isEquipped);
-    if (!_isOwnedByLocalClient) return;
+    if (!_isOwnedByLocalClient || !HasOwnEntity()) return;
     NetworkEntity::Send<IsEquippedForCloseAssaultNetworkMessage>(
         *this, [&](auto& message) { message.IsEquippedForCloseAssault = isEquipped; });
 }
@@ -224,8 +229,7 @@ void Soldier::Die() {
     OnDied.Raise(this);
     if (_unit) _unit->SetVisiblyKnockedOut();
     StartRoutine(ShowCorpseLater());
-    // A gun's crewman has no entity of his own, and must not report the gun as killed.
-    if (!_isHandlingNetworkMessage && Find<NetworkEntity>())
+    if (!_isHandlingNetworkMessage && HasOwnEntity())
         NetworkEntity::Send<KilledNetworkMessage>(*this);
 }
 

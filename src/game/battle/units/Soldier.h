@@ -64,6 +64,7 @@ private:
 
     bool IsFortified() const;
     bool IsAgentEnabled() const;
+    bool HasOwnEntity() const;
     void SnapToGround();
     float Pace() const;
     void ShowMotion(float speed, bool isMoving);

@@ -23,9 +23,9 @@ bool CanSee(const Unit& watcher, const Unit& watched) {
     using namespace LayerManager;
     const Vec3 from = watcher.AimHigh().Position();
     const Vec3 to = watched.AimHigh().Position();
-    const auto hit =
-        Physics::Raycast(from, to - from, Distance(from, to),
-                         LayerTerrainMask | LayerUnitsMask | LayerBuildingsMask, Triggers::Ignore);
+    // The hit volumes of units are triggers, and nothing else on these layers is.
+    const auto hit = Physics::Raycast(from, to - from, Distance(from, to),
+                                      LayerTerrainMask | LayerUnitsMask | LayerBuildingsMask);
     return hit && hit->collider->FindAbove<Unit>() == &watched;
 }
 

@@ -56,7 +56,7 @@ void Driver::OnFrame() {
     } else if (!IsZero(_facePosition)) {
         FaceToward(_facePosition, false);
         HoldAgentAtHull();
-    } else if (_agent && _agent->IsEnabled()) {
+    } else if (_agent) {
         FollowPath();
     }
 }

@@ -38,6 +38,8 @@ void AutonomousGun::OnFirstFrame() {
 }
 
 void AutonomousGun::OnActivated() {
+    // It may have been stowed in the middle of a flash.
+    SetShootEffectsActive(false);
     StartFighting();
 }
 
