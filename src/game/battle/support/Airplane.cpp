@@ -32,7 +32,7 @@ void Airplane::Describe(TypeBuilder<Airplane>& type) {
 void Airplane::Strafe() {
     if (auto* const manifest = Services::Find<UnitManifest>()) manifest->Register(*this);
     if (_isLeader) {
-        if (_strafingRunSound && _exitSound) StartRoutine(PlayEngineSounds());
+        StartRoutine(PlayEngineSounds());
         StartRoutine(PlayMachineGuns());
     }
     StartRoutine(Fly());
@@ -81,16 +81,23 @@ Routine Airplane::BreakAway() {
 }
 
 Routine Airplane::PlayEngineSounds() {
+    if (_exitSound) _exitSound->Stop();
+    if (_strafingRunSound) co_await PlayRunSound();
+    if (_exitSound) co_await PlayExitSound();
+}
+
+Routine Airplane::PlayRunSound() {
     _strafingRunSound->Stop();
-    _exitSound->Stop();
-    _exitSound->SetVolume(1.0f);
     co_await NextFrame();
 
     _strafingRunSound->Object().SetParent(nullptr);
     _strafingRunSound->Object().SetPosition(Lerp(Object().Position(), _target, 0.5f));
     _strafingRunSound->Play();
     co_await While([&] { return _strafingRunSound->IsPlaying(); });
+}
 
+Routine Airplane::PlayExitSound() {
+    _exitSound->SetVolume(1.0f);
     _exitSound->Play();
     while (_exitSound->Volume() > 0.0f) {
         co_await NextFrame();

@@ -24,6 +24,8 @@ private:
     engine::Routine Fly();
     engine::Routine BreakAway();
     engine::Routine PlayEngineSounds();
+    engine::Routine PlayRunSound();
+    engine::Routine PlayExitSound();
     engine::Routine PlayMachineGuns();
 
     float _strafingRunSpeed = 80.0f;
