@@ -62,8 +62,8 @@ void SceneRoot::CreateSingletons() {
     singletons.Add<ControlInput>();
     singletons.Add<FPSLogger>();
     singletons.Add<GameBackendManager>();
-    singletons.Add<Inventory>();
     singletons.Add<InputSourceSelector>();
+    singletons.Add<Inventory>();
     singletons.Add<NetworkEntityReceiver>();
     singletons.Add<OcclusionCuller>();
     singletons.Add<Raycaster>();

@@ -3,6 +3,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/Common.h"
+#include "game/scenario/ScenarioState.h"
 #include "game/shell/Messages.h"
 #include "game/shell/SceneLoader.h"
 #include "game/velagui/VelaApplication.h"
@@ -19,9 +20,8 @@ constexpr float MourningSeconds = 6.0f;
 
 /// The scene that starts the current battle. A user-made one has no scene of its own to load.
 std::string BattleScene() {
-    constexpr const char* BundleLoader = "ScenarioLoader";
-    const bool isUserMade = Scenes::Find(BundleLoader) || Scenes::Find("ScenarioBase");
-    return isUserMade ? BundleLoader : Scenes::Active().Name();
+    const auto* const match = Services::Find<ScenarioState>();
+    return match && !match->CurrentScenario() ? "ScenarioLoader" : Scenes::Active().Name();
 }
 
 } // namespace

@@ -1,0 +1,224 @@
+#include "engine/storage/Storage.h"
+#include "engine/ui/Canvas.h"
+#include "game/scenario/Inventory.h"
+#include "game/scenario/Medal.h"
+#include "game/scenario/XpManager.h"
+#include "game/screens/battle/AfterActionReport.h"
+#include "game/screens/battle/ControlOverlays.h"
+#include "game/screens/battle/Markers.h"
+#include "game/screens/battle/Notices.h"
+#include "game/screens/battle/QuitPanels.h"
+#include "game/screens/battle/RecenterViewModel.h"
+#include "game/screens/battle/TransitionPanels.h"
+#include "game/shell/Messages.h"
+#include "game/shell/SceneLoader.h"
+#include "support/CockpitTest.h"
+
+namespace Zelkova {
+namespace {
+
+using namespace engine;
+
+class PanelsTest : public support::CockpitTest {
+protected:
+    static Value Read(ViewModel& panel, std::string_view property) {
+        return panel.Type().FindProperty(property)->Get(panel);
+    }
+    static float AlphaOf(const ViewModel& panel) { return panel.Find<CanvasGroup>()->Alpha(); }
+    bool IsLeaving() const { return log.Contains("TransitionToScene Base"); }
+};
+
+class ReportTest : public PanelsTest {
+protected:
+    ReportTest() {
+        LoadCockpit(R"("extends": "templates/match/Solo.json",
+                       "ScenarioState": {"_scenario": "data/scenarios/FirstContact.json"})");
+    }
+
+    static AfterActionReportViewModel& Report() { return The<AfterActionReportViewModel>(); }
+
+    /// Wins at the first check of the rules, since no enemy is left.
+    void WinByKnockingOut(std::initializer_list<const char*> types) {
+        for (const char* const type : types) {
+            Unit& enemy = PlaceDummy(type, {0, 300}, 0, R"("Unit": {"_forceIndex": 1})");
+            Step(2);
+            Match().RecordCasualty(enemy);
+            DestroyNow(enemy.Object());
+        }
+        ASSERT_TRUE(PlayUntil(IsUp<AfterActionReportViewModel>, 10.0f));
+    }
+};
+
+TEST_F(ReportTest, AWinShowsTheLossesAndCountsTheXpUpToANewLevel) {
+    WinByKnockingOut({"PanzerIV", "Tiger", "WehrmachtRifle", "M8Greyhound"});
+    Step(2);
+    // 40 for a first win, 50 for the time, 2 x 10 + 1 + 2 for the losses.
+    EXPECT_TRUE(IsShown("VICTORY") && IsShown("XP EARNED: 113") && IsShown("TIME BONUS: 50"));
+    EXPECT_EQ(Read(Report(), "NumEnemyArmorCasualties"), Value(2));
+    EXPECT_EQ(Read(Report(), "NumEnemyInfantryCasualties"), Value(3));
+
+    Play(1.2f);
+    EXPECT_TRUE(IsShown("0 XP"));
+    Play(1.8f);
+    EXPECT_EQ(Read(Report(), "IsXpProgressing"), Value(true));
+    Play(2.0f);
+    EXPECT_TRUE(IsShown("113 XP") && IsShown("YOU'VE REACHED LEVEL 2!"));
+    EXPECT_EQ(Report().XpLevelMax(), 100);
+    Play(5.0f);
+    EXPECT_FALSE(IsUp<LevelUpPopupViewModel>());
+    EXPECT_EQ(log.Problems(), std::vector<std::string>());
+}
+
+TEST_F(ReportTest, MedalsAreSavedAtOnceAndShownInTurn) {
+    WinByKnockingOut({"PanzerIV"});
+    const std::vector<MedalPtr> medals = Match().AwardsEarned();
+    ASSERT_FALSE(medals.empty());
+    const auto expectOneOfEach = [&] {
+        The<Inventory>().LoadOwnedItems();
+        for (const MedalPtr& medal : medals) {
+            EXPECT_EQ(The<Inventory>().GetQuantityOwned(medal->medalName), 1);
+        }
+    };
+    expectOneOfEach();
+
+    Play(2.8f);
+    EXPECT_FALSE(IsShown(medals.front()->medalName));
+    Play(0.5f);
+    EXPECT_TRUE(IsShown(medals.front()->medalName));
+    Play(10.0f);
+    expectOneOfEach();
+}
+
+TEST_F(ReportTest, TheDeathPanelHangsBelowTheReportWhereverThePlayerLooks) {
+    PlaceDummy("PanzerIV", {0, 400});
+    LookAt({0, 40, 100});
+    Messages::Raise(DevicePlayerKilledMessage{});
+    Play(5.8f);
+    EXPECT_FALSE(IsUp<DevicePlayerKilledViewModel>());
+    Play(5.0f);
+    EXPECT_TRUE(IsShown("YOU HAVE DIED"));
+
+    const auto page = [](const ViewModel& panel) {
+        return Rectangle::Of(*panel.Object().FindChild("Page")).WorldCorners();
+    };
+    EXPECT_LT(page(The<DevicePlayerKilledViewModel>())[1].y, page(Report())[0].y);
+}
+
+TEST_F(PanelsTest, RestartOfAUserMadeBattleGoesThroughItsLoader) {
+    LoadCockpit();
+    The<DevicePlayerKilledViewModel>().Restart();
+    EXPECT_TRUE(log.Contains("TransitionToScene ScenarioLoader"));
+}
+
+TEST_F(PanelsTest, EscapeAsksAndOnlyThenYLeaves) {
+    LoadCockpit();
+    for (const Key key : {Key::Y, Key::Escape, Key::Escape, Key::Y, Key::Escape}) {
+        Tap(key);
+    }
+    EXPECT_TRUE(IsShown("LEAVE THE BATTLE?"));
+    EXPECT_FALSE(IsLeaving() || world.IsQuitRequested());
+
+    Tap(Key::Y);
+    EXPECT_TRUE(IsLeaving());
+    EXPECT_FALSE(FindInScenes<SceneTransitionTipViewModel>(Inactive::Include));
+}
+
+TEST_F(PanelsTest, LookingUpOffersToAbandonInTwoPresses) {
+    LoadCockpit();
+    LookAt({0, 120, 100});
+    Click("Abandon");
+    Click("Stay");
+    Click("Abandon");
+    EXPECT_FALSE(IsLeaving());
+    Click("Leave");
+    EXPECT_TRUE(IsLeaving());
+}
+
+TEST_F(PanelsTest, ATipLeavesAfterTenSecondsOrWhenDismissed) {
+    LoadCockpit();
+    Messages::Raise(ShowTipMessage{"Mind the hedge"});
+    Play(9.5f);
+    EXPECT_TRUE(IsShown("Mind the hedge"));
+    Play(1.5f);
+    EXPECT_FALSE(IsUp<TipViewModel>());
+
+    Messages::Raise(ShowTipMessage{"And the ditch"});
+    Click("Dismiss");
+    Play(0.7f);
+    EXPECT_FALSE(IsUp<TipViewModel>());
+}
+
+TEST_F(PanelsTest, TheWayToAFarObjectiveShowsOnlyInALull) {
+    LoadCockpit(R"("children": {"Flag": {"VictoryLocation": {}, "position": [0, 3, 350]}})");
+    const auto& marker = The<VictoryLocationViewModel>();
+    Play(20.0f);
+    EXPECT_EQ(AlphaOf(marker), 0.0f) << "no shot has been fired yet";
+
+    ScenarioState::SetShotsFired(true);
+    Play(21.0f);
+    EXPECT_EQ(AlphaOf(marker), 1.0f);
+    EXPECT_TRUE(IsShown("350 meters"));
+
+    ScenarioState::SetShotsFired(true);
+    Play(10.0f);
+    EXPECT_EQ(AlphaOf(marker), 0.0f);
+}
+
+TEST_F(PanelsTest, TheRecentrePromptFollowsOnlyWhileItFadesIn) {
+    LoadCockpit();
+    const auto& prompt = The<RecenterViewModel>();
+    Messages::Raise(RecenterRequiredMessage{.IsRequired = true});
+    LookAt({100, 3, 0});
+    Play(0.6f);
+    LookAt({0, 3, 100});
+    EXPECT_EQ(AlphaOf(prompt), 1.0f);
+    EXPECT_NEAR(prompt.Object().Position().x - Head().Position().x, 4.0f, 0.01f);
+    EXPECT_TRUE(Scenes::FindObject("RecenterFader"));
+
+    Messages::Raise(RecenterRequiredMessage{.IsRequired = false});
+    Play(0.6f);
+    EXPECT_EQ(AlphaOf(prompt), 0.0f);
+    EXPECT_FALSE(Scenes::FindObject("RecenterFader"));
+}
+
+TEST_F(PanelsTest, TheTouchOverlayMirrorsTheReticleAndWorksTheBinoculars) {
+    LoadCockpit();
+    auto& overlay = *Spawn(R"({"MobileControlsViewModel": {}})").Find<MobileControlsViewModel>();
+    const Unit& enemy = PlaceDummy("PanzerIV", {0, 300});
+    Play(0.5f);
+    LookAt(enemy.AimCenter().Position());
+    EXPECT_EQ(Read(overlay, "IsReticleOnTarget"), Value(true));
+    EXPECT_EQ(Read(overlay, "IsReticleNeutral"), Value(false));
+
+    for (const bool areUp : {true, false}) {
+        overlay.ToggleBinoculars();
+        EXPECT_EQ(Scenes::FindObject("Binoculars") != nullptr, areUp);
+    }
+}
+
+TEST_F(PanelsTest, TheLoadingTipHoldsTheBattleUntilItHasBeenRead) {
+    const struct {
+        const char* tips;
+        int storedIndex;
+        const char* shown;
+        int nextIndex;
+    } cases[] = {{R"(["a", "b", "c"])", 1, "b", 2}, {R"(["a", "b", "c"])", 7, "c", 0}, {"[]", 0, "", 0}};
+    for (const auto& [tips, storedIndex, shown, nextIndex] : cases) {
+        Storage::Plain().SetInt("CurrentTipIndex", storedIndex);
+        LoadScene(fmt::format(R"({{"children": {{"Root": {{"Bootstrap": {{}}}},
+            "Tip": {{"SceneTransitionTipViewModel": {{"tips": {}}}}}}}}})",
+                              tips));
+        Step(2);
+        Services::Find<SceneLoader>()->TransitionToScene("ProvingGround", true);
+        Play(3.8f);
+        EXPECT_EQ(The<SceneTransitionTipViewModel>().TipText(),
+                  std::string("<size=75%>Tip...</size>\n\n") + shown);
+        EXPECT_NE(Scenes::Active().Name(), "ProvingGround");
+        Play(0.5f);
+        EXPECT_EQ(Scenes::Active().Name(), "ProvingGround");
+        EXPECT_EQ(Storage::Plain().GetInt("CurrentTipIndex"), nextIndex);
+    }
+}
+
+} // namespace
+} // namespace Zelkova
