@@ -41,8 +41,9 @@ protected:
         return The<T>().Object().IsActiveInHierarchy();
     }
     static bool IsShown(std::string_view text) {
-        return std::ranges::any_of(engine::FindAllInScenes<engine::Label>(),
-                                   [&](engine::Label* label) { return label->ShownText() == text; });
+        return std::ranges::any_of(
+            engine::FindAllInScenes<engine::Label>(),
+            [&](engine::Label* label) { return label->ShownText() == text; });
     }
 
     void Tap(engine::Key key) {

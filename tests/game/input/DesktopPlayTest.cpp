@@ -93,8 +93,8 @@ TEST_F(DesktopPlayTest, AnEnemyThatTheGunCannotReachIsNotOffered) {
 }
 
 TEST_F(DesktopPlayTest, APickedEnemyIsCalledOutMarkedLoadedForAndShotAt) {
-    // Beyond the reach of the machine gun, so that the first shot is the cannon's.
-    Unit& enemy = PlaceDummy("PanzerIV", {150, 200});
+    // Beyond the machine gun's reach, and a target for another shell than the one in the breech.
+    Unit& enemy = PlaceDummy("WehrmachtRifle", {150, 200});
     Play(0.5f);
 
     ClickAt(enemy.AimCenter().Position());

@@ -51,9 +51,10 @@ TEST_F(InputHelpersTest, TheKeyboardWritesItsPropertyAndCommitsOnALineBreak) {
 
 TEST_F(InputHelpersTest, TheJoystickStopsAtItsRangeAndSnapsBack) {
     InputFeed::SetScreenSize({800, 600});
-    const SceneObject& knob = Spawn(R"({"Rectangle": {"size": [1, 1]}, "Canvas": {"space": "Screen"},
+    const SceneObject& knob =
+        Spawn(R"({"Rectangle": {"size": [1, 1]}, "Canvas": {"space": "Screen"},
         "children": {"Knob": {"Rectangle": {"size": [80, 80]}, "TouchJoystick": {}}}})")
-                                  .Child(0);
+            .Child(0);
     Step(3);
     InputFeed::PlaceCursor({410, 300});
     InputFeed::SetKey(Key::MouseLeft, true);
@@ -77,7 +78,8 @@ TEST_F(InputHelpersTest, ActivatorsSwitchByTheirRules) {
             .Child(0);
     };
     const SceneObject& ours = child(R"("ActivateChildrenOnPlatform": {})");
-    const SceneObject& theirs = child(R"("ActivateChildrenOnPlatform": {"_activePlatform": "GearVr"})");
+    const SceneObject& theirs =
+        child(R"("ActivateChildrenOnPlatform": {"_activePlatform": "GearVr"})");
     const SceneObject& late = child(R"("ActivateChildrenWithDelay": {"delaySeconds": 0.5})");
     const SceneObject& help = Spawn(R"({"ActiveWithAppButton": {}})");
 

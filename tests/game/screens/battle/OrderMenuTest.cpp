@@ -47,7 +47,7 @@ TEST_F(OrderMenuTest, EachOrderToAllReachesTheTanksOnly) {
     EXPECT_EQ(squad->CurrentOrder(), Order::Ambush);
 }
 
-TEST_F(OrderMenuTest, AColumnFormsBehindThePlayer) {
+TEST_F(OrderMenuTest, AColumnFormsAheadOfThePlayer) {
     Tap(Key::Tab);
     Click("SetColumnFormation");
     Play(5.0f);
@@ -55,7 +55,7 @@ TEST_F(OrderMenuTest, AColumnFormsBehindThePlayer) {
     Play(30.0f);
     for (const Unit* const tank : {first, second}) {
         const Vec3 place = Player().Object().PointToLocal(tank->Object().Position());
-        EXPECT_LT(place.z, 0.0f);
+        EXPECT_GT(place.z, 10.0f);
         EXPECT_LT(Length(place), 60.0f);
         EXPECT_LT(std::abs(place.x), 12.0f);
     }
