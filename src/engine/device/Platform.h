@@ -30,6 +30,8 @@ struct Platform {
     ExpansionFiles& Expansion() const;
 
     OperatingSystem system = OperatingSystem::Linux;
+    /// Whose content bundles this build reads. Ours are the same everywhere and go by this name.
+    OperatingSystem bundleSystem = OperatingSystem::Android;
     /// Not owned; none on a device without a store.
     ExpansionFiles* expansionFiles = nullptr;
     bool doesBackKeyLeaveApplication = false;

@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 
 constexpr int DeepestNesting = 64;
+/// Many parts may share one list, so a small file could ask for any amount of memory.
+constexpr std::size_t MostValues = 2'000'000;
 
 /// glTF is right-handed with +x to a model's left.
 Vec3 ToOurSpace(Vec3 vector) {
@@ -95,6 +97,7 @@ private:
     tinygltf::Model _file;
     std::vector<std::shared_ptr<const Texture>> _textures;
     std::vector<std::shared_ptr<Mesh>> _meshes;
+    mutable std::size_t _valuesRead = 0;
     std::set<int> _usedNodes;
     std::set<std::string> _usedNames;
 };
@@ -246,6 +249,8 @@ std::vector<Vec4> GltfReader::ReadValues(int accessorIndex) const {
         throw Error("a list runs past the end of its data");
     }
 
+    _valuesRead += accessor.count;
+    if (_valuesRead > MostValues) throw Error("it has too many vertices");
     std::vector values(accessor.count, Vec4(1.0f));
     for (std::size_t i = 0; i < values.size(); ++i) {
         for (int c = 0; c < components; ++c) {

@@ -10,6 +10,8 @@
 #include "game/scenario/VictoryLocation.h"
 #include "game/scenario/XpManager.h"
 #include "game/scenario/bundle/Placeholders.h"
+#include "game/scenario/bundle/ScenarioLoader.h"
+#include "game/scenario/remote/RemoteScenarioManager.h"
 #include "game/scenario/spawning/Deployment.h"
 #include "game/scenario/spawning/Spawner.h"
 #include "game/scenario/spawning/TeamSpawner.h"
@@ -28,6 +30,7 @@ void RegisterScenarioTypes(engine::TypeRegistry& types) {
     types.Add<EditorVisualAid, ScenarioCommandGroup, ScenarioManifest, ScenarioNavigationPersister,
               ScenarioSettings, ScenarioSoftBuilding, ScenarioSpawner, ScenarioUnit,
               ScenarioVictoryLocation>();
+    types.Add<RemoteScenarioManager, ScenarioLoader>();
 }
 
 } // namespace Zelkova

@@ -19,6 +19,7 @@
 #include "game/online/GameBackend.h"
 #include "game/scenario/Inventory.h"
 #include "game/scenario/XpManager.h"
+#include "game/scenario/remote/RemoteScenarioManager.h"
 #include "game/screens/battle/ControlOverlays.h"
 #include "game/shell/LayerManager.h"
 #include "game/shell/Messages.h"
@@ -79,6 +80,7 @@ bool SceneRoot::WasEscapeReleased() {
 
 void Base::OnCreated() {
     CanvasTuner::Reset();
+    RemoteScenarioManager::Instance().Init();
     Platform::Current().doesBackKeyLeaveApplication = true;
     CreateSingletons();
 }
