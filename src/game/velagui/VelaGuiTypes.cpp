@@ -2,6 +2,7 @@
 #include "game/GameTypes.h"
 #include "game/velagui/ViewModelVisibilityGroup.h"
 #include "game/velagui/application/Toaster.h"
+#include "game/velagui/behaviours/Companions.h"
 #include "game/velagui/behaviours/ScrollToMe.h"
 #include "game/velagui/behaviours/WidgetBehaviours.h"
 #include "game/velagui/bindings/Binding.h"
@@ -19,6 +20,7 @@ void RegisterVelaGuiTypes(engine::TypeRegistry& types) {
               TransitionButton, TransitionNextButton, TransitionOutButton, TransitionOutLater>();
     types.Add<CarouselItem, Drag, FadeIn, ScrollToMe, ScrollToMeOnCall, SequencedChildActivate,
               WhirlpoolToTarget>();
+    types.Add<GuiWorldPositioner, MatchCanvasColor, ModalRaycasting>();
     RegisterBindingTypes(types);
     types.Add<Segue, AnimationSegue, AppearSegue, BounceSegue, EmptySegue, FadeSegue, FlipSegue,
               FoldSegue, PopSegue, ScreechSegue, ShakeSegue, SlideSegue, StretchSegue, SwingSegue,
