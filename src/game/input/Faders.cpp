@@ -47,8 +47,10 @@ void ScreenFader::OnFirstFrame() {
     });
     Messages::Subscribe<DevicePlayerKilledMessage>(
         this, [this] { StartFade(Clear, Opaque, SlowSeconds); });
-    Messages::Subscribe<SceneChangedMessage>(this,
-                                             [this] { StartFade(Opaque, Clear, QuickSeconds); });
+    const auto uncover = [this] { StartFade(Opaque, Clear, QuickSeconds); };
+    Messages::Subscribe<SceneChangedMessage>(this, uncover);
+    // A user-made battle brings its player, and this fader, after the scene has announced itself.
+    Messages::Subscribe<MainCameraChangedMessage>(this, uncover);
 }
 
 void ScreenFader::StartFade(float fadeFrom, float fadeTo, float fadeTimeSeconds) {

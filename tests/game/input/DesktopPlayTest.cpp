@@ -139,5 +139,14 @@ TEST_F(DesktopPlayTest, DeathDarkensTheViewAndBlindsTheReticle) {
     EXPECT_EQ(Sight().OverDisposition(), OverObjectDisposition::None);
 }
 
+TEST_F(DesktopPlayTest, APlayerWhoComesLateIsNotLeftInTheDark) {
+    DestroyNow(Player().Object());
+    Spawn(R"({"extends": "templates/player/Tiger.json"})");
+    Step();
+    Messages::Raise(MainCameraChangedMessage{Camera::Main()});
+    Play(0.6f);
+    EXPECT_FALSE(Head().FindChild("ScreenFader")->IsActiveSelf());
+}
+
 } // namespace
 } // namespace Zelkova
