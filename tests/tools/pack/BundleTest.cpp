@@ -82,6 +82,8 @@ TEST_F(Bundles, PlaceholdersBecomeTheGamesOwnObjects) {
     ASSERT_EQ(VictoryFlag::Instances().size(), 1u);
     EXPECT_EQ(VictoryFlag::Instances().front()->Holder(), 0);
     EXPECT_FALSE(FindInScenes<ScenarioUnit>());
+    Step(3);
+    EXPECT_TRUE(Scenes::FindObject("LocationMarker")) << "it removes itself without a location";
 }
 
 TEST_F(Bundles, AnUnsoundOneIsRefusedAndLeadsHome) {
