@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Signal.h"
 #include "engine/scene/System.h"
 
 #include <cstdint>
@@ -57,6 +58,9 @@ public:
     /// Asks whoever runs the frames to stop after this one.
     void RequestQuit() { _isQuitRequested = true; }
     bool IsQuitRequested() const { return _isQuitRequested; }
+
+    /// Raised after each file that is loaded, for whoever cannot wait for the frame to end.
+    Signal<> LoadingProgressed;
 
 private:
     template <class T>

@@ -71,6 +71,7 @@ std::shared_ptr<Asset> Assets::LoadOnce(const std::type_info& format, const std:
         throw;
     }
     entry->second->_path = path;
+    World::Current().LoadingProgressed.Raise();
     return entry->second;
 }
 

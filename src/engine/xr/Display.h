@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/xr/Connection.h"
+
+#include <array>
+
+namespace engine {
+class Renderer;
+}
+
+namespace engine::xr {
+
+/// The two eyes' pictures and the runtime's rhythm of frames: each `Wait` is followed by one
+/// `Submit`.
+class Display {
+public:
+    /// `space` is the one that the pictures are fixed in.
+    Display(const Connection& connection, XrSpace space);
+
+    Int2 EyeSize() const { return _eyeSize; }
+    /// When the frame waited for will be seen.
+    XrTime Time() const { return _frame.predictedDisplayTime; }
+
+    /// Returns when it is time to play the next frame.
+    void Wait();
+    /// Draws both eyes of a head at `head`, the left one last.
+    void Submit(Renderer& renderer, const TrackedPose& head);
+    /// Hands over the last pictures again.
+    void SubmitUnchanged();
+
+private:
+    struct Swapchain {
+        XrSwapchain handle = XR_NULL_HANDLE;
+        std::vector<XrSwapchainImageOpenGLKHR> images;
+    };
+
+    Swapchain CreateSwapchain() const;
+    void DrawEye(Renderer& renderer, std::size_t eye, const XrView& view, const TrackedPose& head);
+    void BeginFrame() const;
+    void EndFrame() const;
+
+    XrSession _session;
+    XrSpace _space;
+    Int2 _eyeSize{};
+    std::array<Swapchain, 2> _swapchains;
+    std::array<XrCompositionLayerProjectionView, 2> _views{};
+    bool _hasPictures = false;
+    XrFrameState _frame{XR_TYPE_FRAME_STATE};
+};
+
+} // namespace engine::xr

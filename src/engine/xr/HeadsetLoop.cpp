@@ -1,0 +1,160 @@
+#include "engine/xr/HeadsetLoop.h"
+
+#include "engine/core/Error.h"
+#include "engine/core/Log.h"
+#include "engine/core/Stopwatch.h"
+#include "engine/device/Input.h"
+#include "engine/scene/World.h"
+#include "engine/xr/Controller.h"
+#include "engine/xr/Display.h"
+
+#include <thread>
+
+namespace engine {
+namespace {
+
+constexpr std::chrono::milliseconds IdlePause{10};
+/// Beyond this the game slows down instead of leaping ahead.
+constexpr double LongestFrameSeconds = 0.2;
+/// While a scene loads, the runtime gets the last pictures again this often.
+constexpr double RepeatSeconds = 0.05;
+
+XrSpace CreateSpace(XrSession session, XrReferenceSpaceType type) {
+    const XrReferenceSpaceCreateInfo info{.type = XR_TYPE_REFERENCE_SPACE_CREATE_INFO, .referenceSpaceType = type, .poseInReferenceSpace = xr::IdentityPose};
+    XrSpace space = XR_NULL_HANDLE;
+    xr::Check(xrCreateReferenceSpace(session, &info, &space), "track the headset");
+    return space;
+}
+
+} // namespace
+
+class HeadsetLoop::Session : public Headset, public Tracked {
+public:
+    explicit Session(Renderer& renderer) : _renderer(renderer) {
+        Install(this);
+        World::Current().LoadingProgressed.Add(this, &Session::KeepRuntimeFed);
+    }
+    ~Session() override { Install(nullptr); }
+
+    std::optional<TrackedPose> HeadPose() const override { return xr::RelativeTo(_origin, _head); }
+    Vec2 EyeImageSize() const override { return Vec2(_display.EyeSize()); }
+
+    ControllerReading ReadController() const override {
+        ControllerReading reading = _reading;
+        reading.pose = xr::RelativeTo(_origin, reading.pose);
+        return reading;
+    }
+
+    void Recenter() override {
+        // By heading alone, so that the horizon stays level.
+        _origin = {_head.position, FromEuler(0.0f, Heading(_head.rotation * Axis::Forward), 0.0f)};
+    }
+
+    bool RunFrame() {
+        HandleEvents();
+        if (_isOver) return false;
+        if (!_isRunning) {
+            std::this_thread::sleep_for(IdlePause);
+            return true;
+        }
+
+        _display.Wait();
+        _head = xr::Locate(_view, _seat, _display.Time()).value_or(_head);
+        _reading = _controller.Read(_seat, _display.Time());
+        PlayUntilDisplayTime();
+        _display.Submit(_renderer, _head);
+        return true;
+    }
+
+private:
+    void HandleEvents() {
+        while (true) {
+            XrEventDataBuffer event{XR_TYPE_EVENT_DATA_BUFFER};
+            const XrResult result = xrPollEvent(_connection.Instance(), &event);
+            xr::Check(result, "hear from the headset");
+            if (result == XR_EVENT_UNAVAILABLE) return;
+
+            if (event.type == XR_TYPE_EVENT_DATA_SESSION_STATE_CHANGED) {
+                Enter(reinterpret_cast<const XrEventDataSessionStateChanged&>(event).state);
+            } else if (event.type == XR_TYPE_EVENT_DATA_REFERENCE_SPACE_CHANGE_PENDING) {
+                // The runtime has recentred, and its origin takes the place of ours.
+                _origin = {};
+            } else if (event.type == XR_TYPE_EVENT_DATA_INSTANCE_LOSS_PENDING) {
+                _isOver = true;
+            }
+        }
+    }
+
+    void Enter(XrSessionState state) {
+        if (state == XR_SESSION_STATE_READY) {
+            const XrSessionBeginInfo info{.type = XR_TYPE_SESSION_BEGIN_INFO, .primaryViewConfigurationType = xr::StereoViews};
+            xr::Check(xrBeginSession(_connection.Session(), &info), "begin the headset's session");
+            _isRunning = true;
+        } else if (state == XR_SESSION_STATE_STOPPING) {
+            xr::Check(xrEndSession(_connection.Session()), "end the headset's session");
+            _isRunning = false;
+        }
+        _isOver = _isOver || state == XR_SESSION_STATE_EXITING || state == XR_SESSION_STATE_LOSS_PENDING;
+        World::Current().SetPaused(state != XR_SESSION_STATE_FOCUSED);
+    }
+
+    void PlayUntilDisplayTime() {
+        const XrTime now = _display.Time();
+        const double elapsed = _playedUntil ? 1e-9 * static_cast<double>(now - *_playedUntil) : World::FrameSeconds;
+        const double seconds = std::clamp(elapsed, 0.0, LongestFrameSeconds);
+        const long frames = std::max(std::lround(seconds / World::FrameSeconds), 1L);
+        _playedUntil = now;
+
+        InputFeed::SetScreenSize(EyeImageSize());
+        _sinceWait.emplace();
+        for (long frame = 0; frame < frames; ++frame) {
+            World::Current().Step(seconds / static_cast<double>(frames));
+        }
+        _sinceWait.reset();
+    }
+
+    void KeepRuntimeFed() {
+        if (!_sinceWait || _sinceWait->Seconds() < RepeatSeconds) return;
+        try {
+            _display.SubmitUnchanged();
+            _display.Wait();
+            _sinceWait.emplace();
+        } catch (const Error&) {
+            // No fault of the file being loaded; the frame's own submission will meet it again.
+            _sinceWait.reset();
+        }
+    }
+
+    Renderer& _renderer;
+    xr::Connection _connection;
+    XrSpace _seat = CreateSpace(_connection.Session(), XR_REFERENCE_SPACE_TYPE_LOCAL);
+    XrSpace _view = CreateSpace(_connection.Session(), XR_REFERENCE_SPACE_TYPE_VIEW);
+    xr::Controller _controller{_connection};
+    xr::Display _display{_connection, _seat};
+
+    bool _isRunning = false;
+    bool _isOver = false;
+    std::optional<XrTime> _playedUntil;
+    /// Set only while the world plays.
+    std::optional<Stopwatch> _sinceWait;
+
+    // In the seat's space.
+    TrackedPose _origin;
+    TrackedPose _head;
+    ControllerReading _reading;
+};
+
+HeadsetLoop::HeadsetLoop(Renderer& renderer) : _session(std::make_unique<Session>(renderer)) {}
+
+HeadsetLoop::~HeadsetLoop() = default;
+
+bool HeadsetLoop::RunFrame() {
+    try {
+        return _session->RunFrame();
+    } catch (const Error& error) {
+        Log::Error("The headset is gone. {}", error.what());
+        return false;
+    }
+}
+
+} // namespace engine
