@@ -5,8 +5,10 @@ namespace Zelkova {
 void RegisterGameTypes(engine::TypeRegistry& types) {
     RegisterBattleScreenTypes(types);
     RegisterBattleTypes(types);
+    RegisterCustomScreenTypes(types);
     RegisterInputTypes(types);
     RegisterNetTypes(types);
+    RegisterMultiplayerScreenTypes(types);
     RegisterOnlineTypes(types);
     RegisterScenarioTypes(types);
     RegisterShellTypes(types);

@@ -48,8 +48,10 @@ Connection::Connection() {
     const bool usesEgl = epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT;
     CreateInstance(usesEgl);
 
-    const XrSystemGetInfo wanted{.type = XR_TYPE_SYSTEM_GET_INFO, .formFactor = XR_FORM_FACTOR_HEAD_MOUNTED_DISPLAY};
-    if (XR_FAILED(xrGetSystem(Instance(), &wanted, &_system))) throw Error("No headset is connected");
+    const XrSystemGetInfo wanted{.type = XR_TYPE_SYSTEM_GET_INFO,
+                                 .formFactor = XR_FORM_FACTOR_HEAD_MOUNTED_DISPLAY};
+    if (XR_FAILED(xrGetSystem(Instance(), &wanted, &_system)))
+        throw Error("No headset is connected");
     CheckGraphics();
 
     if (usesEgl) {
@@ -65,7 +67,8 @@ void Connection::CreateInstance(bool usesEgl) {
     // Left to itself, the loader explains a missing runtime in a screenful of its own.
     setenv("XR_LOADER_DEBUG", "none", false);
 
-    const char* const extensions[] = {XR_KHR_OPENGL_ENABLE_EXTENSION_NAME, XR_MNDX_EGL_ENABLE_EXTENSION_NAME};
+    const char* const extensions[] = {XR_KHR_OPENGL_ENABLE_EXTENSION_NAME,
+                                      XR_MNDX_EGL_ENABLE_EXTENSION_NAME};
     const XrInstanceCreateInfo info{
         .type = XR_TYPE_INSTANCE_CREATE_INFO,
         .applicationInfo = {.applicationName = "Zelkova", .apiVersion = XR_MAKE_VERSION(1, 0, 0)},
@@ -76,7 +79,8 @@ void Connection::CreateInstance(bool usesEgl) {
     if (result == XR_ERROR_EXTENSION_NOT_PRESENT) {
         throw Error("The OpenXR runtime does not work with OpenGL on this kind of display");
     }
-    if (XR_FAILED(result)) throw Error("No headset was found: no OpenXR runtime is installed or running");
+    if (XR_FAILED(result))
+        throw Error("No headset was found: no OpenXR runtime is installed or running");
     _instance.reset(instance);
 }
 
@@ -85,16 +89,19 @@ void Connection::CheckGraphics() const {
     Check(xrGetInstanceProcAddr(Instance(), "xrGetOpenGLGraphicsRequirementsKHR", &function),
           "use OpenGL with the headset");
     XrGraphicsRequirementsOpenGLKHR needs{XR_TYPE_GRAPHICS_REQUIREMENTS_OPENGL_KHR};
-    Check(reinterpret_cast<PFN_xrGetOpenGLGraphicsRequirementsKHR>(function)(Instance(), _system, &needs),
+    Check(reinterpret_cast<PFN_xrGetOpenGLGraphicsRequirementsKHR>(function)(Instance(), _system,
+                                                                             &needs),
           "use OpenGL with the headset");
 
     const int major = XR_VERSION_MAJOR(needs.minApiVersionSupported);
     const int minor = XR_VERSION_MINOR(needs.minApiVersionSupported);
-    if (epoxy_gl_version() < major * 10 + minor) throw Error("The headset needs OpenGL {}.{}", major, minor);
+    if (epoxy_gl_version() < major * 10 + minor)
+        throw Error("The headset needs OpenGL {}.{}", major, minor);
 }
 
 void Connection::CreateSession(const void* graphicsBinding) {
-    const XrSessionCreateInfo info{.type = XR_TYPE_SESSION_CREATE_INFO, .next = graphicsBinding, .systemId = _system};
+    const XrSessionCreateInfo info{
+        .type = XR_TYPE_SESSION_CREATE_INFO, .next = graphicsBinding, .systemId = _system};
     XrSession session = XR_NULL_HANDLE;
     Check(xrCreateSession(Instance(), &info, &session), "start the headset");
     _session.reset(session);

@@ -19,7 +19,8 @@ private:
     void CheckGraphics() const;
     void CreateSession(const void* graphicsBinding);
 
-    std::unique_ptr<XrInstance_T, decltype(&xrDestroyInstance)> _instance{nullptr, xrDestroyInstance};
+    std::unique_ptr<XrInstance_T, decltype(&xrDestroyInstance)> _instance{nullptr,
+                                                                          xrDestroyInstance};
     XrSystemId _system = XR_NULL_SYSTEM_ID;
     std::unique_ptr<XrSession_T, decltype(&xrDestroySession)> _session{nullptr, xrDestroySession};
 };

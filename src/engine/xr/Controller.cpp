@@ -28,7 +28,9 @@ constexpr Profile Profiles[] = {
 } // namespace
 
 Controller::Controller(const Connection& connection) : _connection(connection) {
-    const XrActionSetCreateInfo set{.type = XR_TYPE_ACTION_SET_CREATE_INFO, .actionSetName = "game", .localizedActionSetName = "Game"};
+    const XrActionSetCreateInfo set{.type = XR_TYPE_ACTION_SET_CREATE_INFO,
+                                    .actionSetName = "game",
+                                    .localizedActionSetName = "Game"};
     Check(xrCreateActionSet(connection.Instance(), &set, &_actions), "set up the controller");
     _aim = AddAction("aim", "Point", XR_ACTION_TYPE_POSE_INPUT);
     _click = AddAction("click", "Select", XR_ACTION_TYPE_BOOLEAN_INPUT);
@@ -36,15 +38,20 @@ Controller::Controller(const Connection& connection) : _connection(connection) {
     _pad = AddAction("pad", "Drive", XR_ACTION_TYPE_VECTOR2F_INPUT);
     SuggestBindings();
 
-    const XrSessionActionSetsAttachInfo attach{.type = XR_TYPE_SESSION_ACTION_SETS_ATTACH_INFO, .countActionSets = 1, .actionSets = &_actions};
+    const XrSessionActionSetsAttachInfo attach{.type = XR_TYPE_SESSION_ACTION_SETS_ATTACH_INFO,
+                                               .countActionSets = 1,
+                                               .actionSets = &_actions};
     Check(xrAttachSessionActionSets(connection.Session(), &attach), "set up the controller");
-    const XrActionSpaceCreateInfo space{.type = XR_TYPE_ACTION_SPACE_CREATE_INFO, .action = _aim, .poseInActionSpace = IdentityPose};
+    const XrActionSpaceCreateInfo space{.type = XR_TYPE_ACTION_SPACE_CREATE_INFO,
+                                        .action = _aim,
+                                        .poseInActionSpace = IdentityPose};
     Check(xrCreateActionSpace(connection.Session(), &space, &_aimSpace), "set up the controller");
 }
 
 ControllerReading Controller::Read(XrSpace base, XrTime time) const {
     const XrActiveActionSet active{_actions};
-    const XrActionsSyncInfo sync{.type = XR_TYPE_ACTIONS_SYNC_INFO, .countActiveActionSets = 1, .activeActionSets = &active};
+    const XrActionsSyncInfo sync{
+        .type = XR_TYPE_ACTIONS_SYNC_INFO, .countActiveActionSets = 1, .activeActionSets = &active};
     Check(xrSyncActions(_connection.Session(), &sync), "read the controller");
 
     const XrActionStateBoolean click = ReadButton(_click);

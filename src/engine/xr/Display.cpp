@@ -5,17 +5,22 @@
 
 namespace engine::xr {
 
-Display::Display(const Connection& connection, XrSpace space) : _session(connection.Session()), _space(space) {
-    const auto eyes = Enumerate("ask for the headset's displays", XrViewConfigurationView{XR_TYPE_VIEW_CONFIGURATION_VIEW},
-                                [&](auto... list) {
-        return xrEnumerateViewConfigurationViews(connection.Instance(), connection.System(), StereoViews, list...);
-    });
+Display::Display(const Connection& connection, XrSpace space)
+    : _session(connection.Session()), _space(space) {
+    const auto eyes =
+        Enumerate("ask for the headset's displays",
+                  XrViewConfigurationView{XR_TYPE_VIEW_CONFIGURATION_VIEW}, [&](auto... list) {
+                      return xrEnumerateViewConfigurationViews(
+                          connection.Instance(), connection.System(), StereoViews, list...);
+                  });
     if (eyes.size() != _swapchains.size()) throw Error("The headset does not have two displays");
     _eyeSize = Int2(eyes[0].recommendedImageRectWidth, eyes[0].recommendedImageRectHeight);
 
-    const auto formats = Enumerate("ask for the headset's picture formats", std::int64_t{},
-                                   [&](auto... list) { return xrEnumerateSwapchainFormats(_session, list...); });
-    if (std::ranges::count(formats, GL_SRGB8_ALPHA8) == 0) throw Error("The headset takes no sRGB pictures");
+    const auto formats =
+        Enumerate("ask for the headset's picture formats", std::int64_t{},
+                  [&](auto... list) { return xrEnumerateSwapchainFormats(_session, list...); });
+    if (std::ranges::count(formats, GL_SRGB8_ALPHA8) == 0)
+        throw Error("The headset takes no sRGB pictures");
     for (Swapchain& swapchain : _swapchains) {
         swapchain = CreateSwapchain();
     }
@@ -28,11 +33,15 @@ void Display::Wait() {
 
 void Display::Submit(Renderer& renderer, const TrackedPose& head) {
     BeginFrame();
-    const XrViewLocateInfo info{.type = XR_TYPE_VIEW_LOCATE_INFO, .viewConfigurationType = StereoViews, .displayTime = Time(), .space = _space};
+    const XrViewLocateInfo info{.type = XR_TYPE_VIEW_LOCATE_INFO,
+                                .viewConfigurationType = StereoViews,
+                                .displayTime = Time(),
+                                .space = _space};
     XrViewState state{XR_TYPE_VIEW_STATE};
     std::array<XrView, 2> views{{{XR_TYPE_VIEW}, {XR_TYPE_VIEW}}};
     std::uint32_t count = 0;
-    Check(xrLocateViews(_session, &info, &state, views.size(), &count, views.data()), "locate the eyes");
+    Check(xrLocateViews(_session, &info, &state, views.size(), &count, views.data()),
+          "locate the eyes");
 
     if (_frame.shouldRender && state.viewStateFlags & XR_VIEW_STATE_ORIENTATION_VALID_BIT) {
         DrawEye(renderer, 1, views[1], head);
@@ -59,14 +68,18 @@ Display::Swapchain Display::CreateSwapchain() const {
                                      .mipCount = 1};
     Swapchain swapchain;
     Check(xrCreateSwapchain(_session, &info, &swapchain.handle), "make the eyes' pictures");
-    swapchain.images = Enumerate("make the eyes' pictures", XrSwapchainImageOpenGLKHR{XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_KHR},
+    swapchain.images = Enumerate(
+        "make the eyes' pictures", XrSwapchainImageOpenGLKHR{XR_TYPE_SWAPCHAIN_IMAGE_OPENGL_KHR},
         [&](std::uint32_t capacity, std::uint32_t* count, XrSwapchainImageOpenGLKHR* images) {
-            return xrEnumerateSwapchainImages(swapchain.handle, capacity, count, reinterpret_cast<XrSwapchainImageBaseHeader*>(images));
+            return xrEnumerateSwapchainImages(
+                swapchain.handle, capacity, count,
+                reinterpret_cast<XrSwapchainImageBaseHeader*>(images));
         });
     return swapchain;
 }
 
-void Display::DrawEye(Renderer& renderer, std::size_t eye, const XrView& view, const TrackedPose& head) {
+void Display::DrawEye(Renderer& renderer, std::size_t eye, const XrView& view,
+                      const TrackedPose& head) {
     const TrackedPose pose = RelativeTo(head, FromXr(view.pose));
     const Rect window{{std::tan(view.fov.angleLeft), std::tan(view.fov.angleDown)},
                       {std::tan(view.fov.angleRight), std::tan(view.fov.angleUp)}};
@@ -74,7 +87,8 @@ void Display::DrawEye(Renderer& renderer, std::size_t eye, const XrView& view, c
 
     const Swapchain& swapchain = _swapchains[eye];
     const XrSwapchainImageAcquireInfo acquire{XR_TYPE_SWAPCHAIN_IMAGE_ACQUIRE_INFO};
-    const XrSwapchainImageWaitInfo wait{.type = XR_TYPE_SWAPCHAIN_IMAGE_WAIT_INFO, .timeout = XR_INFINITE_DURATION};
+    const XrSwapchainImageWaitInfo wait{.type = XR_TYPE_SWAPCHAIN_IMAGE_WAIT_INFO,
+                                        .timeout = XR_INFINITE_DURATION};
     const XrSwapchainImageReleaseInfo release{XR_TYPE_SWAPCHAIN_IMAGE_RELEASE_INFO};
     std::uint32_t index = 0;
     Check(xrAcquireSwapchainImage(swapchain.handle, &acquire, &index), "draw for the headset");
@@ -82,7 +96,9 @@ void Display::DrawEye(Renderer& renderer, std::size_t eye, const XrView& view, c
     renderer.CopyToTexture(swapchain.images.at(index).image);
     Check(xrReleaseSwapchainImage(swapchain.handle, &release), "draw for the headset");
 
-    _views[eye] = {.type = XR_TYPE_COMPOSITION_LAYER_PROJECTION_VIEW, .pose = view.pose, .fov = view.fov,
+    _views[eye] = {.type = XR_TYPE_COMPOSITION_LAYER_PROJECTION_VIEW,
+                   .pose = view.pose,
+                   .fov = view.fov,
                    .subImage = {swapchain.handle, {{}, {_eyeSize.x, _eyeSize.y}}}};
 }
 
@@ -92,8 +108,10 @@ void Display::BeginFrame() const {
 }
 
 void Display::EndFrame() const {
-    const XrCompositionLayerProjection layer{.type = XR_TYPE_COMPOSITION_LAYER_PROJECTION, .space = _space,
-                                             .viewCount = static_cast<std::uint32_t>(_views.size()), .views = _views.data()};
+    const XrCompositionLayerProjection layer{.type = XR_TYPE_COMPOSITION_LAYER_PROJECTION,
+                                             .space = _space,
+                                             .viewCount = static_cast<std::uint32_t>(_views.size()),
+                                             .views = _views.data()};
     const auto* const header = reinterpret_cast<const XrCompositionLayerBaseHeader*>(&layer);
     const bool isShown = _hasPictures && _frame.shouldRender;
     const XrFrameEndInfo info{.type = XR_TYPE_FRAME_END_INFO,

@@ -20,7 +20,9 @@ constexpr double LongestFrameSeconds = 0.2;
 constexpr double RepeatSeconds = 0.05;
 
 XrSpace CreateSpace(XrSession session, XrReferenceSpaceType type) {
-    const XrReferenceSpaceCreateInfo info{.type = XR_TYPE_REFERENCE_SPACE_CREATE_INFO, .referenceSpaceType = type, .poseInReferenceSpace = xr::IdentityPose};
+    const XrReferenceSpaceCreateInfo info{.type = XR_TYPE_REFERENCE_SPACE_CREATE_INFO,
+                                          .referenceSpaceType = type,
+                                          .poseInReferenceSpace = xr::IdentityPose};
     XrSpace space = XR_NULL_HANDLE;
     xr::Check(xrCreateReferenceSpace(session, &info, &space), "track the headset");
     return space;
@@ -87,20 +89,23 @@ private:
 
     void Enter(XrSessionState state) {
         if (state == XR_SESSION_STATE_READY) {
-            const XrSessionBeginInfo info{.type = XR_TYPE_SESSION_BEGIN_INFO, .primaryViewConfigurationType = xr::StereoViews};
+            const XrSessionBeginInfo info{.type = XR_TYPE_SESSION_BEGIN_INFO,
+                                          .primaryViewConfigurationType = xr::StereoViews};
             xr::Check(xrBeginSession(_connection.Session(), &info), "begin the headset's session");
             _isRunning = true;
         } else if (state == XR_SESSION_STATE_STOPPING) {
             xr::Check(xrEndSession(_connection.Session()), "end the headset's session");
             _isRunning = false;
         }
-        _isOver = _isOver || state == XR_SESSION_STATE_EXITING || state == XR_SESSION_STATE_LOSS_PENDING;
+        _isOver =
+            _isOver || state == XR_SESSION_STATE_EXITING || state == XR_SESSION_STATE_LOSS_PENDING;
         World::Current().SetPaused(state != XR_SESSION_STATE_FOCUSED);
     }
 
     void PlayUntilDisplayTime() {
         const XrTime now = _display.Time();
-        const double elapsed = _playedUntil ? 1e-9 * static_cast<double>(now - *_playedUntil) : World::FrameSeconds;
+        const double elapsed =
+            _playedUntil ? 1e-9 * static_cast<double>(now - *_playedUntil) : World::FrameSeconds;
         const double seconds = std::clamp(elapsed, 0.0, LongestFrameSeconds);
         const long frames = std::max(std::lround(seconds / World::FrameSeconds), 1L);
         _playedUntil = now;

@@ -5,7 +5,8 @@
 namespace engine::xr {
 
 void Check(XrResult result, const char* action) {
-    if (XR_FAILED(result)) throw Error("Cannot {} (OpenXR error {})", action, static_cast<int>(result));
+    if (XR_FAILED(result))
+        throw Error("Cannot {} (OpenXR error {})", action, static_cast<int>(result));
 }
 
 TrackedPose FromXr(const XrPosef& pose) {
@@ -22,7 +23,8 @@ std::optional<TrackedPose> Locate(XrSpace space, XrSpace base, XrTime time) {
     XrSpaceLocation location{XR_TYPE_SPACE_LOCATION};
     Check(xrLocateSpace(space, base, time, &location), "locate the player");
     if (!(location.locationFlags & XR_SPACE_LOCATION_ORIENTATION_VALID_BIT)) return std::nullopt;
-    if (!(location.locationFlags & XR_SPACE_LOCATION_POSITION_VALID_BIT)) location.pose.position = {};
+    if (!(location.locationFlags & XR_SPACE_LOCATION_POSITION_VALID_BIT))
+        location.pose.position = {};
     return FromXr(location.pose);
 }
 

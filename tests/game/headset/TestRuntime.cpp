@@ -60,7 +60,8 @@ XrResult Advance(int& stage, int expected, const char* call) {
 }
 
 template <class Element, class Fill>
-XrResult List(std::uint32_t size, std::uint32_t capacity, std::uint32_t* count, Element* elements, Fill fill) {
+XrResult List(std::uint32_t size, std::uint32_t capacity, std::uint32_t* count, Element* elements,
+              Fill fill) {
     *count = size;
     if (capacity > 0 && capacity < size) return XR_ERROR_SIZE_INSUFFICIENT;
     for (std::uint32_t index = 0; capacity > 0 && index < size; ++index) {
@@ -77,7 +78,8 @@ XrResult Succeed() {
     return XR_SUCCESS;
 }
 
-XrResult EnumerateExtensions(const char*, std::uint32_t capacity, std::uint32_t* count, XrExtensionProperties* list) {
+XrResult EnumerateExtensions(const char*, std::uint32_t capacity, std::uint32_t* count,
+                             XrExtensionProperties* list) {
     return List(2, capacity, count, list, [](XrExtensionProperties& extension, int index) {
         const std::string name = index == 0 ? "XR_KHR_opengl_enable" : "XR_MNDX_egl_enable";
         std::copy_n(name.c_str(), name.size() + 1, extension.extensionName);
@@ -101,7 +103,8 @@ XrResult GetRequirements(XrInstance, XrSystemId, XrGraphicsRequirementsOpenGLKHR
     return XR_SUCCESS;
 }
 
-XrResult EnumerateViews(XrInstance, XrSystemId, XrViewConfigurationType, std::uint32_t capacity, std::uint32_t* count, XrViewConfigurationView* list) {
+XrResult EnumerateViews(XrInstance, XrSystemId, XrViewConfigurationType, std::uint32_t capacity,
+                        std::uint32_t* count, XrViewConfigurationView* list) {
     return List(2, capacity, count, list, [](XrViewConfigurationView& view, int) {
         view.recommendedImageRectWidth = view.maxImageRectWidth = TestRuntime::EyeWidth;
         view.recommendedImageRectHeight = view.maxImageRectHeight = TestRuntime::EyeHeight;
@@ -117,7 +120,8 @@ XrResult CreateSession(XrInstance, const XrSessionCreateInfo* info, XrSession* c
 
 XrResult BeginSession(XrSession, const XrSessionBeginInfo*) {
     runtime.isRunning = true;
-    runtime.states = {XR_SESSION_STATE_SYNCHRONIZED, XR_SESSION_STATE_VISIBLE, XR_SESSION_STATE_FOCUSED};
+    runtime.states = {XR_SESSION_STATE_SYNCHRONIZED, XR_SESSION_STATE_VISIBLE,
+                      XR_SESSION_STATE_FOCUSED};
     return Require(state == XR_SESSION_STATE_READY, "xrBeginSession");
 }
 
@@ -131,7 +135,8 @@ XrResult PollEvent(XrInstance, XrEventDataBuffer* event) {
     if (runtime.states.empty()) return XR_EVENT_UNAVAILABLE;
     state = runtime.states.front();
     runtime.states.pop_front();
-    *reinterpret_cast<XrEventDataSessionStateChanged*>(event) = {XR_TYPE_EVENT_DATA_SESSION_STATE_CHANGED, nullptr, session, state};
+    *reinterpret_cast<XrEventDataSessionStateChanged*>(event) = {
+        XR_TYPE_EVENT_DATA_SESSION_STATE_CHANGED, nullptr, session, state};
     return XR_SUCCESS;
 }
 
@@ -146,37 +151,49 @@ XrResult CreateActionSpace(XrSession, const XrActionSpaceCreateInfo*, XrSpace* s
 XrResult LocateSpace(XrSpace space, XrSpace, XrTime time, XrSpaceLocation* location) {
     const bool isAim = Of(space).name == "aim";
     location->pose = isAim ? runtime.aim : XrPosef{{0, 0, 0, 1}, runtime.head};
-    location->locationFlags = isAim && !IsControllerActive() ? 0 : XR_SPACE_LOCATION_ORIENTATION_VALID_BIT | XR_SPACE_LOCATION_POSITION_VALID_BIT;
+    location->locationFlags =
+        isAim && !IsControllerActive()
+            ? 0
+            : XR_SPACE_LOCATION_ORIENTATION_VALID_BIT | XR_SPACE_LOCATION_POSITION_VALID_BIT;
     return Require(time > 0, "xrLocateSpace");
 }
 
-XrResult LocateViews(XrSession, const XrViewLocateInfo*, XrViewState* viewState, std::uint32_t capacity, std::uint32_t* count, XrView* views) {
-    viewState->viewStateFlags = XR_VIEW_STATE_ORIENTATION_VALID_BIT | XR_VIEW_STATE_POSITION_VALID_BIT;
+XrResult LocateViews(XrSession, const XrViewLocateInfo*, XrViewState* viewState,
+                     std::uint32_t capacity, std::uint32_t* count, XrView* views) {
+    viewState->viewStateFlags =
+        XR_VIEW_STATE_ORIENTATION_VALID_BIT | XR_VIEW_STATE_POSITION_VALID_BIT;
     return List(2, capacity, count, views, [](XrView& view, int eye) {
         view.pose = {{0, 0, 0, 1}, runtime.head};
         view.pose.position.x += (eye - 0.5f) * TestRuntime::EyeDistance;
         // Each eye sees further to its own side, as in a real headset.
-        view.fov = eye == 0 ? XrFovf{-0.8f, 0.7f, 0.75f, -0.75f} : XrFovf{-0.7f, 0.8f, 0.75f, -0.75f};
+        view.fov =
+            eye == 0 ? XrFovf{-0.8f, 0.7f, 0.75f, -0.75f} : XrFovf{-0.7f, 0.8f, 0.75f, -0.75f};
     });
 }
 
-XrResult EnumerateFormats(XrSession, std::uint32_t capacity, std::uint32_t* count, std::int64_t* formats) {
-    return List(1, capacity, count, formats, [](std::int64_t& format, int) { format = GL_SRGB8_ALPHA8; });
+XrResult EnumerateFormats(XrSession, std::uint32_t capacity, std::uint32_t* count,
+                          std::int64_t* formats) {
+    return List(1, capacity, count, formats,
+                [](std::int64_t& format, int) { format = GL_SRGB8_ALPHA8; });
 }
 
 XrResult CreateSwapchain(XrSession, const XrSwapchainCreateInfo* info, XrSwapchain* swapchain) {
     Make(swapchain);
     glGenTextures(1, &Of(*swapchain).texture);
     glBindTexture(GL_TEXTURE_2D, Of(*swapchain).texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, info->format, info->width, info->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, info->format, info->width, info->height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     return XR_SUCCESS;
 }
 
-XrResult EnumerateImages(XrSwapchain swapchain, std::uint32_t capacity, std::uint32_t* count, XrSwapchainImageOpenGLKHR* images) {
-    return List(1, capacity, count, images, [&](auto& image, int) { image.image = Of(swapchain).texture; });
+XrResult EnumerateImages(XrSwapchain swapchain, std::uint32_t capacity, std::uint32_t* count,
+                         XrSwapchainImageOpenGLKHR* images) {
+    return List(1, capacity, count, images,
+                [&](auto& image, int) { image.image = Of(swapchain).texture; });
 }
 
-XrResult AcquireImage(XrSwapchain swapchain, const XrSwapchainImageAcquireInfo*, std::uint32_t* index) {
+XrResult AcquireImage(XrSwapchain swapchain, const XrSwapchainImageAcquireInfo*,
+                      std::uint32_t* index) {
     *index = 0;
     return Advance(Of(swapchain).stage, 0, "xrAcquireSwapchainImage");
 }
@@ -229,7 +246,8 @@ XrResult CreateAction(XrActionSet, const XrActionCreateInfo* info, XrAction* act
 
 XrResult GetBoolean(XrSession, const XrActionStateGetInfo* info, XrActionStateBoolean* button) {
     button->isActive = IsControllerActive();
-    button->currentState = button->isActive && (Of(info->action).name == "click" ? runtime.click : runtime.menu);
+    button->currentState =
+        button->isActive && (Of(info->action).name == "click" ? runtime.click : runtime.menu);
     return XR_SUCCESS;
 }
 
@@ -296,7 +314,8 @@ struct RuntimeRequest {
     PFN_xrGetInstanceProcAddr getInstanceProcAddr;
 };
 
-extern "C" [[gnu::visibility("default")]] XrResult xrNegotiateLoaderRuntimeInterface(const void*, RuntimeRequest* request) {
+extern "C" [[gnu::visibility("default")]] XrResult
+xrNegotiateLoaderRuntimeInterface(const void*, RuntimeRequest* request) {
     request->runtimeInterfaceVersion = 1;
     request->runtimeApiVersion = XR_CURRENT_API_VERSION;
     request->getInstanceProcAddr = GetInstanceProcAddr;

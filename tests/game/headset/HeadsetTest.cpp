@@ -1,0 +1,188 @@
+#include "apps/launch/GameSession.h"
+#include "engine/core/Error.h"
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Surface.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/content/Template.h"
+#include "engine/ui/text/Label.h"
+#include "engine/xr/HeadsetLoop.h"
+#include "game/battle/units/Unit.h"
+#include "game/headset/TestRuntime.h"
+#include "game/input/Reticle.h"
+#include "game/screens/battle/Markers.h"
+#include "game/shell/Messages.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+#include "support/VirtualDisplay.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+namespace Zelkova {
+namespace {
+
+using namespace engine;
+using support::TestRuntime;
+
+/// The whole game, through the real loader and its validation layer, in the test runtime.
+class HeadsetTest : public testing::Test {
+protected:
+    HeadsetTest() {
+        setenv("XR_RUNTIME_JSON", (Files::ProgramFolder() / "test_runtime.json").c_str(), true);
+        setenv("XR_ENABLE_API_LAYERS", "XR_APILAYER_LUNARG_core_validation", true);
+        setenv("XR_CORE_VALIDATION_EXPORT_TYPE", "text", true);
+        setenv("XR_CORE_VALIDATION_FILE_NAME", (folder / "validation.txt").c_str(), true);
+        runtime = {.wantsPictures = false};
+    }
+
+    ~HeadsetTest() override {
+        loop.reset();
+        EXPECT_THAT(runtime.complaints, testing::IsEmpty());
+        EXPECT_EQ(Files::Exists(folder / "validation.txt") ? Files::Read(folder / "validation.txt")
+                                                           : "",
+                  "");
+    }
+
+    void Start(const std::string& scene) {
+        session.emplace(LaunchOptions{.scene = scene, .seed = 1, .dataFolder = folder.Path()});
+        renderer.emplace();
+        loop.emplace(*renderer);
+        Play(2.5f);
+    }
+
+    bool PlayUntil(const std::function<bool()>& condition, float seconds) {
+        for (const float end = Time::Now() + seconds; !condition() && Time::Now() < end;) {
+            if (!loop->RunFrame()) throw Error("The headset has ended the game");
+        }
+        return condition();
+    }
+    void Play(float seconds) {
+        PlayUntil([] { return false; }, seconds);
+    }
+
+    void Press(bool& button) {
+        for (const bool isHeld : {true, false}) {
+            button = isHeld;
+            Play(0.05f);
+        }
+    }
+
+    void PressAt(Vec3 point) {
+        const XrVector3f& hand = runtime.aim.position;
+        const Vec3 target = Camera::Main()->Object().Parent()->PointToLocal(point);
+        const Quat aim = LookRotation(target - Vec3(hand.x, hand.y, -hand.z));
+        runtime.aim.orientation = {-aim.x, -aim.y, aim.z, aim.w};
+        Play(0.05f);
+        Press(runtime.click);
+    }
+
+    void Click(const std::string& text) {
+        Play(0.6f);
+        for (Label* label : FindAllInScenes<Label>()) {
+            if (label->ShownText() == text) return PressAt(label->GetRectangle().WorldCenter());
+        }
+        ADD_FAILURE() << "Nothing is labelled " << text;
+    }
+
+    /// Also saved beside the test, for people to look at.
+    std::array<Image, 2> CaptureEyes(const std::string& name) {
+        runtime.capturesNextFrame = true;
+        loop->RunFrame();
+        std::array<Image, 2> eyes;
+        for (const int eye : {0, 1}) {
+            eyes[eye] = Image({TestRuntime::EyeWidth, TestRuntime::EyeHeight});
+            std::memcpy(static_cast<void*>(eyes[eye].Pixels().data()),
+                        runtime.eyePixels[eye].data(), runtime.eyePixels[eye].size());
+            Files::Write(name + (eye == 0 ? "-left.png" : "-right.png"), eyes[eye].EncodePng());
+        }
+        return eyes;
+    }
+
+    TestRuntime& runtime = TestRuntime::Get();
+    support::TempFolder folder;
+    support::LogCapture log;
+    // The validation layer knows only the OpenGL binding of X11.
+    support::VirtualDisplay display;
+    Window window{"Test", {320, 180}};
+    std::optional<GameSession> session;
+    std::optional<Renderer> renderer;
+    std::optional<HeadsetLoop> loop;
+};
+
+/// The middle of the pure red pixels.
+Vec2 FindMarker(const Image& image) {
+    Vec3 sum;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const Pixel pixel = image.At(x, y);
+            if (pixel.r > 200 && pixel.g < 30 && pixel.b < 30) sum += Vec3(x + 0.5f, y + 0.5f, 1);
+        }
+    }
+    return Vec2(sum) / sum.z;
+}
+
+TEST_F(HeadsetTest, EachEyeSeesANearThingFromItsOwnPlace) {
+    Start("FirstContact");
+    runtime.head = {0.1f, 0, 0};
+    const char* const marker = R"({"position": [0.4, 0.3, 1], "scale": 0.05,
+        "MeshRenderer": {"mesh": "Quad", "material": {"_Color": "#ff0000", "lit": false}}})";
+    Instantiate(*Template::FromInline(Json::Parse(marker, "marker")),
+                Camera::Main()->Object().Parent());
+    const auto eyes = CaptureEyes("parallax");
+
+    const auto expected = [](float x, float left, float right) {
+        const Vec2 share(InverseLerp(std::tan(left), std::tan(right), x),
+                         InverseLerp(-std::tan(0.75f), std::tan(0.75f), 0.3f));
+        return share * Vec2(TestRuntime::EyeWidth, TestRuntime::EyeHeight);
+    };
+    EXPECT_LT(Length(FindMarker(eyes[0]) - expected(0.332f, -0.8f, 0.7f)), 1);
+    EXPECT_LT(Length(FindMarker(eyes[1]) - expected(0.268f, -0.7f, 0.8f)), 1);
+}
+
+TEST_F(HeadsetTest, WithoutTheControllerTheGazePoints) {
+    Start("FirstContact");
+    runtime.hasController = false;
+    Play(2.5f);
+    EXPECT_EQ(Services::Find<Reticle>()->Object().Name(), "GazeReticle");
+}
+
+struct PauseSpy : Component {
+    void OnPauseChanged(bool isPaused) override { pauses.push_back(isPaused); }
+
+    std::vector<bool> pauses;
+};
+
+TEST_F(HeadsetTest, TheRuntimePausesStopsAndEndsTheGame) {
+    Start("FirstContact");
+    const auto& spy = SceneObject::Create("Spy").Add<PauseSpy>();
+    runtime.states = {XR_SESSION_STATE_VISIBLE, XR_SESSION_STATE_STOPPING, XR_SESSION_STATE_IDLE};
+    const int frames = runtime.frames;
+    EXPECT_TRUE(loop->RunFrame());
+    EXPECT_EQ(runtime.frames, frames);
+
+    runtime.states = {XR_SESSION_STATE_READY};
+    Play(0.1f);
+    EXPECT_EQ(spy.pauses, (std::vector{true, false}));
+
+    runtime.states = {XR_SESSION_STATE_STOPPING, XR_SESSION_STATE_EXITING};
+    EXPECT_FALSE(loop->RunFrame());
+}
+
+TEST_F(HeadsetTest, ALostRuntimeEndsTheLoopAndAMissingHeadsetIsOneClearError) {
+    Start("FirstContact");
+    runtime.isLost = true;
+    EXPECT_FALSE(loop->RunFrame());
+    loop.reset();
+
+    runtime = {.hasHeadset = false};
+    EXPECT_THAT([&] { loop.emplace(*renderer); },
+                testing::ThrowsMessage<Error>("No headset is connected"));
+}
+
+} // namespace
+} // namespace Zelkova
