@@ -94,6 +94,7 @@ Json Statistics::Summarize(const Journal& journal) {
                          {"peak_rss_mb", PeakMegabytes()},
                          {"units_peak", _unitsPeak},
                          {"casualties", _casualties},
+                         {"battle", _battle.Summarize()},
                          {"warnings", journal.Count(Log::Level::Warning)},
                          {"errors", journal.Count(Log::Level::Error)},
                          {"state_hash", StateHash()}});
@@ -104,6 +105,7 @@ void Statistics::CountUnits() {
     const auto lost = static_cast<int>(std::ranges::count_if(units, &Unit::IsKnockedOut));
     _unitsPeak = std::max(_unitsPeak, static_cast<int>(units.size()) - lost);
     _casualties = std::max(_casualties, lost);
+    _battle.Observe();
 }
 
 } // namespace playtest

@@ -3,6 +3,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Stopwatch.h"
 #include "engine/render/DrawStats.h"
+#include "playtest/BattleRecord.h"
 
 namespace playtest {
 
@@ -31,6 +32,7 @@ private:
 
     int _unitsPeak = 0;
     int _casualties = 0;
+    BattleRecord _battle;
 };
 
 } // namespace playtest

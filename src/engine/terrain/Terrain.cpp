@@ -3,6 +3,7 @@
 #include "engine/scene/World.h"
 #include "engine/scene/content/Content.h"
 #include "engine/scene/reflection/TypeRegistry.h"
+#include "engine/terrain/TerrainFooting.h"
 
 namespace engine {
 
@@ -85,6 +86,7 @@ TerrainData& Terrain::Copy() const {
 
 void RegisterTerrainTypes(TypeRegistry& types) {
     types.Add<Terrain>();
+    types.Add<TerrainFooting>();
 }
 
 } // namespace engine

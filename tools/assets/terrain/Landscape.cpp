@@ -54,6 +54,7 @@ Landscape::Landscape(const Json& recipe)
     }
 
     for (const auto& [name, layer] : recipe["layers"].Members()) {
+        if (layer.IsNull()) continue;
         layer.AllowOnly({"texture", "tile"});
         layerNames.push_back(name);
         data.layers.push_back({layer["texture"].AsText(),

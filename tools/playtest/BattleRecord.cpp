@@ -1,0 +1,76 @@
+#include "playtest/BattleRecord.h"
+
+#include "engine/navigation/NavigationAgent.h"
+#include "engine/scene/Services.h"
+#include "game/battle/units/Unit.h"
+#include "game/scenario/ScenarioState.h"
+
+#include <fmt/format.h>
+
+namespace playtest {
+
+using namespace engine;
+using namespace Zelkova;
+
+namespace {
+
+/// A unit is stuck when it has far to go and gets nowhere for this long.
+constexpr float StuckSeconds = 60.0f;
+constexpr float FarToGo = 20.0f;
+constexpr float Headway = 3.0f;
+constexpr float LeastUprightness = 0.5f;
+
+bool HasFarToGo(const Unit& unit) {
+    const auto* const agent = unit.Object().Find<NavigationAgent>();
+    return agent && agent->IsEnabled() && agent->HasPath() && agent->RemainingDistance() > FarToGo;
+}
+
+} // namespace
+
+void BattleRecord::Observe() {
+    const auto* const state = Services::Find<ScenarioState>();
+    if (!state || _hasWon) return;
+
+    if (!_firstShotTime && ScenarioState::ShotsFired()) _firstShotTime = Time::Now();
+    if (state->WinningForceIndex()) _hasWon = state->HasDevicePlayerWon();
+    _hasDied = !ScenarioState::IsDevicePlayerAlive();
+    if (!ScenarioState::IsBattleOn()) return;
+
+    for (Unit* const unit : FindAllInScenes<Unit>()) {
+        if (!unit->IsKnockedOut() && !unit->IsDevicePlayer()) Follow(*unit);
+    }
+}
+
+void BattleRecord::Follow(Unit& unit) {
+    const Vec3 position = unit.Object().Position();
+    const auto known =
+        std::ranges::find(_units, &unit, [](const Progress& entry) { return entry.unit.Get(); });
+    Progress& progress =
+        known != _units.end() ? *known : _units.emplace_back(&unit, position, Time::Now());
+
+    if (!HasFarToGo(unit) || Distance(position, progress.position) > Headway) {
+        progress.position = position;
+        progress.time = Time::Now();
+    }
+    progress.hasStuck |= Time::Now() - progress.time > StuckSeconds;
+    progress.hasOverturned |= unit.Object().Up().y < LeastUprightness;
+}
+
+Json BattleRecord::Summarize() const {
+    const auto places = [this](bool Progress::*mishap) {
+        Json list = Json::Array();
+        for (const Progress& entry : _units) {
+            if (!(entry.*mishap) || !entry.unit) continue;
+            list.Append(fmt::format("{} at {:.0f}, {:.0f}", entry.unit->Object().Name(),
+                                    entry.position.x, entry.position.z));
+        }
+        return list;
+    };
+    const char* const outcome = !_hasWon ? "open" : *_hasWon ? "won" : _hasDied ? "died" : "lost";
+    return Json::Object({{"outcome", outcome},
+                         {"first_shot_seconds", _firstShotTime ? Json(*_firstShotTime) : Json()},
+                         {"stuck", places(&Progress::hasStuck)},
+                         {"overturned", places(&Progress::hasOverturned)}});
+}
+
+} // namespace playtest

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+
+#include <optional>
+#include <vector>
+
+namespace Zelkova {
+class Unit;
+}
+
+namespace playtest {
+
+/// How a battle went, for whoever balances it: when it began, who won, and which units came to
+/// grief by the map's fault and not the enemy's.
+class BattleRecord {
+public:
+    /// To be called every so often.
+    void Observe();
+    engine::Json Summarize() const;
+
+private:
+    struct Progress {
+        engine::Ref<Zelkova::Unit> unit;
+        /// Where and when it was last seen to get on, or to have nowhere to go.
+        engine::Vec3 position{};
+        float time = 0.0f;
+        bool hasStuck = false;
+        bool hasOverturned = false;
+    };
+
+    void Follow(Zelkova::Unit& unit);
+
+    std::optional<float> _firstShotTime;
+    std::optional<bool> _hasWon;
+    bool _hasDied = false;
+    std::vector<Progress> _units;
+};
+
+} // namespace playtest
