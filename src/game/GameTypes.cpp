@@ -5,10 +5,9 @@ namespace Zelkova {
 void RegisterGameTypes(engine::TypeRegistry& types) {
     RegisterBattleScreenTypes(types);
     RegisterBattleTypes(types);
-    RegisterCustomScreenTypes(types);
     RegisterInputTypes(types);
     RegisterNetTypes(types);
-    RegisterMultiplayerScreenTypes(types);
+    RegisterMenuTypes(types);
     RegisterOnlineTypes(types);
     RegisterScenarioTypes(types);
     RegisterShellTypes(types);

@@ -18,6 +18,13 @@ protected:
     /// Makes way for `screen`, if there is one.
     void Open(MenuScreen* screen);
 
+    /// Stores the value behind a property and announces it.
+    template <class T>
+    void Announce(std::string_view propertyName, T& field, std::type_identity_t<T> value) {
+        field = std::move(value);
+        RaisePropertyChanged(propertyName, field);
+    }
+
 private:
     engine::Ref<ViewModel> _shownFrom;
 };
