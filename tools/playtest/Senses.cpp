@@ -7,6 +7,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/events/UiEvents.h"
 #include "engine/ui/text/Label.h"
+#include "game/velagui/ViewModel.h"
 
 namespace playtest {
 
@@ -36,6 +37,12 @@ SceneObject* ControlAround(SceneObject& object) {
     return clicked ? clicked : UiEvents::FindReceiver<PointerDownHandler>(&object);
 }
 
+/// A player waits for a screen to come to rest, or to go.
+bool IsInMotion(const SceneObject& object) {
+    const auto* const screen = object.FindAbove<Zelkova::ViewModel>();
+    return screen && screen->IsTransitioningInHierarchy();
+}
+
 } // namespace
 
 std::vector<std::string> VisibleTexts() {
@@ -51,7 +58,7 @@ std::optional<Control> FindControl(std::string_view text) {
     std::optional<Control> partial;
     VisitSeenGraphics([&](Canvas& canvas, Graphic& graphic, const GraphicContext& context) {
         SceneObject* const object = ControlAround(graphic.Object());
-        if (!object || !context.raycaster || !context.blocksRays) return;
+        if (!object || !context.raycaster || !context.blocksRays || IsInMotion(*object)) return;
         const Control control{Rectangle::Of(*object).WorldCenter(), canvas.IsWorldSpace()};
         if (TextOf(graphic) == text || object->Name() == text) exact = control;
         if (Text::Contains(TextOf(graphic), text)) partial = control;

@@ -68,7 +68,8 @@ void LeaderboardViewModel::Describe(TypeBuilder<LeaderboardViewModel>& type) {
     using Screen = LeaderboardViewModel;
     type.Extends<MenuScreen>()
         .Setting("_startInactive", &Screen::_startInactive)
-        .Property("LeaderboardScenario", &Screen::_leaderboardScenario, &Screen::SetLeaderboardScenario)
+        .Property("LeaderboardScenario", &Screen::_leaderboardScenario,
+                  &Screen::SetLeaderboardScenario)
         .Property("Title", &Screen::_title)
         .Property("IsLoading", &Screen::_isLoading)
         .Property("TopThreeEntries", &Screen::_topThree)
@@ -78,7 +79,8 @@ void LeaderboardViewModel::Describe(TypeBuilder<LeaderboardViewModel>& type) {
 void LeaderboardViewModel::OnWillTransitionIn() {
     MenuScreen::OnWillTransitionIn();
     const auto* const match = Services::Find<ScenarioState>();
-    const ScenarioPtr scenario = _leaderboardScenario || !match ? _leaderboardScenario : match->CurrentScenario();
+    const ScenarioPtr scenario =
+        _leaderboardScenario || !match ? _leaderboardScenario : match->CurrentScenario();
     auto* const account = Services::Find<AuthenticationManager>();
     if (!scenario || !account) return;
 
@@ -106,7 +108,8 @@ void LeaderboardViewModel::OnDestroyed() {
 
 void LeaderboardViewModel::RequestTopThree() {
     const auto handle = [this](const Reply& reply) { HandleTopThree(reply); };
-    AuthenticationManager::GetLeaderboardTopEntries(*_load->scenario, RowsPerBlock, TiedTo(_load.get(), handle));
+    AuthenticationManager::GetLeaderboardTopEntries(*_load->scenario, RowsPerBlock,
+                                                    TiedTo(_load.get(), handle));
 }
 
 void LeaderboardViewModel::HandleTopThree(const Reply& reply) {
@@ -127,7 +130,8 @@ void LeaderboardViewModel::RequestAroundMe() {
         if (!reply || reply->empty()) return RequestRunnersUp();
         Announce("AroundMeEntries", _aroundMe, *reply);
     };
-    AuthenticationManager::GetLeaderboardAroundMeEntries(*_load->scenario, RowsPerBlock, TiedTo(_load.get(), handle));
+    AuthenticationManager::GetLeaderboardAroundMeEntries(*_load->scenario, RowsPerBlock,
+                                                         TiedTo(_load.get(), handle));
 }
 
 void LeaderboardViewModel::RequestRunnersUp() {
@@ -136,7 +140,8 @@ void LeaderboardViewModel::RequestRunnersUp() {
         const auto fourth = std::ranges::next(reply->begin(), RowsPerBlock, reply->end());
         Announce("AroundMeEntries", _aroundMe, LeaderboardEntries(fourth, reply->end()));
     };
-    AuthenticationManager::GetLeaderboardTopEntries(*_load->scenario, 2 * RowsPerBlock, TiedTo(_load.get(), handle));
+    AuthenticationManager::GetLeaderboardTopEntries(*_load->scenario, 2 * RowsPerBlock,
+                                                    TiedTo(_load.get(), handle));
 }
 
 void ScenarioLeaderboardViewModel::Describe(TypeBuilder<ScenarioLeaderboardViewModel>& type) {

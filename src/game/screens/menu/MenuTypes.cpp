@@ -13,11 +13,16 @@ namespace Zelkova {
 
 void RegisterMenuTypes(engine::TypeRegistry& types) {
     types.Add<MissionBoardViewModel, ScenarioChoiceViewModel, ScenarioPopupViewModel>();
-    types.Add<LeaderboardEntryViewModel, LeaderboardViewModel, LevelBadgeManager, ScenarioLeaderboardViewModel>();
-    types.Add<ChangeDisplayNameViewModel, CharClickBinding, ProfileAwardViewModel, ProfileViewModel>();
-    types.Add<AuthenticateViewModel, DownloadObbViewModel, FeedbackViewModel, TutorialSlideViewModel, TutorialViewModel>();
-    types.Add<CreatePlatoonViewModel, LobbyViewModel, MultiplayerNotifier, PlatoonUnitViewModel, SelectForceViewModel, SelectVehicleViewModel>();
-    types.Add<CustomScenarioViewModel, RemoteScenarioChoiceViewModel, RemoteScenarioPopupViewModel>();
+    types.Add<LeaderboardEntryViewModel, LeaderboardViewModel, LevelBadgeManager,
+              ScenarioLeaderboardViewModel>();
+    types.Add<ChangeDisplayNameViewModel, CharClickBinding, ProfileAwardViewModel,
+              ProfileViewModel>();
+    types.Add<AuthenticateViewModel, DownloadObbViewModel, FeedbackViewModel,
+              TutorialSlideViewModel, TutorialViewModel>();
+    types.Add<CreatePlatoonViewModel, LobbyViewModel, MultiplayerNotifier, PlatoonUnitViewModel,
+              SelectForceViewModel, SelectVehicleViewModel>();
+    types.Add<CustomScenarioViewModel, RemoteScenarioChoiceViewModel,
+              RemoteScenarioPopupViewModel>();
 }
 
 } // namespace Zelkova

@@ -59,7 +59,8 @@ void ChangeDisplayNameViewModel::Describe(TypeBuilder<ChangeDisplayNameViewModel
 
 void ChangeDisplayNameViewModel::SetDisplayName(const std::string& name) {
     Announce("DisplayName", _displayName, ProperCaseDisplayName(SanitizeDisplayName(name)));
-    Announce("ValidationError", _validationError, AuthenticationManager::GetDisplayNameErrors(_displayName));
+    Announce("ValidationError", _validationError,
+             AuthenticationManager::GetDisplayNameErrors(_displayName));
 }
 
 void ChangeDisplayNameViewModel::AppendCharacter(char32_t character) {
@@ -67,7 +68,8 @@ void ChangeDisplayNameViewModel::AppendCharacter(char32_t character) {
 }
 
 void ChangeDisplayNameViewModel::Backspace() {
-    if (!_displayName.empty()) SetDisplayName(Text::Left(_displayName, Text::Length(_displayName) - 1));
+    if (!_displayName.empty())
+        SetDisplayName(Text::Left(_displayName, Text::Length(_displayName) - 1));
 }
 
 void ChangeDisplayNameViewModel::Commit() {
@@ -111,7 +113,8 @@ void ProfileViewModel::Describe(TypeBuilder<ProfileViewModel>& type) {
 }
 
 std::string ProfileViewModel::DisplayName() const {
-    return AuthenticationManager::IsLoggedIn() ? AuthenticationManager::DisplayName() : "Logging in...";
+    return AuthenticationManager::IsLoggedIn() ? AuthenticationManager::DisplayName()
+                                               : "Logging in...";
 }
 
 int ProfileViewModel::DevicePlayerLevel() const {
@@ -159,7 +162,8 @@ void ProfileViewModel::ListMedals() {
 
 void ProfileViewModel::AnnounceStanding() {
     // The badge too, since XP restored from the account can change the level.
-    for (const char* name : {"DisplayName", "DevicePlayerLevel", "PreviousLevelXp", "NextLevelXp", "DevicePlayerXp", "LevelBadgeImage"}) {
+    for (const char* name : {"DisplayName", "DevicePlayerLevel", "PreviousLevelXp", "NextLevelXp",
+                             "DevicePlayerXp", "LevelBadgeImage"}) {
         RaisePropertyChanged(name);
     }
 }

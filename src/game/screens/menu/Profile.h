@@ -44,7 +44,9 @@ public:
 
     void SetData(const engine::Value& data) override;
 
-    std::shared_ptr<engine::Texture> Icon() const { return _medal.Medal ? _medal.Medal->icon : nullptr; }
+    std::shared_ptr<engine::Texture> Icon() const {
+        return _medal.Medal ? _medal.Medal->icon : nullptr;
+    }
     std::string Name() const { return _medal.Medal ? _medal.Medal->medalName : ""; }
     std::string Description() const { return _medal.Medal ? _medal.Medal->medalDescription : ""; }
     int Quantity() const { return _medal.Quantity; }

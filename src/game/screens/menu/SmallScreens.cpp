@@ -103,7 +103,8 @@ Routine AuthenticateViewModel::MoveOn() {
 
 void AuthenticateViewModel::HandleLogin(bool isSuccess) {
     _isLoggingIn = false;
-    Announce("PromptText", _promptText, isSuccess ? "Logged In!" : "We weren't able to login with your Google Play account.");
+    Announce("PromptText", _promptText,
+             isSuccess ? "Logged In!" : "We weren't able to login with your Google Play account.");
     if (isSuccess && Object().IsActiveInHierarchy()) TransitionTo(_destination);
 }
 
