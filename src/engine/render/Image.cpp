@@ -1,6 +1,7 @@
 #include "engine/render/Image.h"
 
 #include "engine/core/Error.h"
+#include "engine/render/DecodeBudget.h"
 
 #include <stb_image.h>
 #include <stb_image_resize.h>
@@ -24,10 +25,15 @@ Image Image::Decode(std::string_view bytes, std::string_view source) {
     const auto* const data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     Int2 size;
-    if (stbi_info_from_memory(data, length, &size.x, &size.y, nullptr) &&
-        std::max(size.x, size.y) > LargestSide) {
+    if (!stbi_info_from_memory(data, length, &size.x, &size.y, nullptr)) {
+        throw Error("{}: not a readable picture", source);
+    }
+    // Some formats mark the order of their rows by a negative height.
+    size = glm::abs(size);
+    if (std::max(size.x, size.y) > LargestSide) {
         throw Error("{}: the picture is more than {} pixels across", source, LargestSide);
     }
+    DecodeBudget::Spend(sizeof(Pixel) * size.x * size.y);
     const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> rows(
         stbi_load_from_memory(data, length, &size.x, &size.y, nullptr, Channels), stbi_image_free);
     if (!rows) throw Error("{}: not a readable picture", source);

@@ -1,6 +1,7 @@
 #include "engine/render/Model.h"
 
 #include "engine/core/Error.h"
+#include "engine/render/DecodeBudget.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <tiny_gltf.h>
@@ -251,6 +252,8 @@ std::vector<Vec4> GltfReader::ReadValues(int accessorIndex) const {
 
     _valuesRead += accessor.count;
     if (_valuesRead > MostValues) throw Error("it has too many vertices");
+    // Even a mere index becomes a whole vertex where a part is shaded flat.
+    DecodeBudget::Spend(accessor.count * sizeof(Vertex));
     std::vector values(accessor.count, Vec4(1.0f));
     for (std::size_t i = 0; i < values.size(); ++i) {
         for (int c = 0; c < components; ++c) {

@@ -2,6 +2,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Files.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Image.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/support/SoftBuilding.h"
 #include "game/scenario/VictoryFlag.h"
@@ -26,6 +27,21 @@ protected:
     static std::string ZipOf(std::string_view objects, std::string_view essentials = Essentials) {
         const std::string scene = fmt::format(R"({{"children": {{{}, {}}}}})", essentials, objects);
         return Archive::Pack({{"scenes/Trial.json", scene}});
+    }
+
+    /// A small file whose pictures take 17 times 16 MB.
+    static std::string ZipOfPictures() {
+        const std::string picture = Image({2048, 2048}).EncodePng();
+        Content::FileSet files;
+        std::string objects = R"("Rock": {})";
+        for (int index = 0; index < 17; ++index) {
+            files[fmt::format("{}.png", index)] = picture;
+            objects += fmt::format(
+                R"(, "X{0}": {{"MeshRenderer": {{"material": {{"texture": "bundle/{0}.png"}}}}}})",
+                index);
+        }
+        files.merge(Archive::Unpack(ZipOf(objects)));
+        return Archive::Pack(files);
     }
 
     void Load(const std::filesystem::path& file) {
@@ -99,6 +115,7 @@ TEST_F(Bundles, AnUnsoundOneIsRefusedAndLeadsHome) {
         {sound.substr(0, sound.size() / 2), "not a zip file"},
         {tampered, "damaged"},
         {Archive::Pack({{"big", std::string(Archive::MaxBytes + 1, 'x')}}), "more than 128 MB"},
+        {ZipOfPictures(), "need more than 256 MB"},
         {Archive::Pack({{"../escape", "x"}}), "unsafe name"},
         {Archive::Pack({{"scenes/ScenarioBase.json", "{}"}}), "has a scene of this name"},
         {Archive::Pack({{"manifest.json", "{}"}}), "Failed to load scenario scene"},

@@ -2,6 +2,7 @@
 
 #include "engine/bundle/SceneRules.h"
 #include "engine/core/Error.h"
+#include "engine/render/DecodeBudget.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scenes.h"
@@ -19,6 +20,7 @@ namespace {
 
 /// Placed and spawned together.
 constexpr int MaxUnits = 250;
+constexpr std::size_t MaxDecodedBytes = 256 << 20;
 
 const SceneRules& Rules() {
     using namespace LayerManager;
@@ -102,6 +104,7 @@ std::unique_ptr<Bundle> Open(Content::FileSet entries) {
 }
 
 std::unique_ptr<Scene> Rehearse(const std::string& sceneName) {
+    const DecodeBudget budget(MaxDecodedBytes);
     auto scene = std::make_unique<Scene>(sceneName, -1);
     SceneObject& stage = scene->Stage();
     BuildScene(Content::ReadJson("scenes/" + sceneName + ".json"), stage);
