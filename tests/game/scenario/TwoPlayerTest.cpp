@@ -14,6 +14,8 @@
 #include "support/LoopbackSocket.h"
 #include "support/WaitUntil.h"
 
+#include <random>
+
 namespace Zelkova {
 namespace {
 
@@ -155,6 +157,34 @@ TEST_F(TwoPlayerMatch, AClientLeftAloneWins) {
     ASSERT_TRUE(Await([] { return Online::Relay().PlayerCount() == 1; }));
     EXPECT_TRUE(PlayUntil([] { return Match().HasDevicePlayerWon(); }, 11));
 }
+
+class NoisyMatch : public TwoPlayerMatch, public testing::WithParamInterface<bool> {};
+
+TEST_P(NoisyMatch, OutlivesRandomEvents) {
+    ASSERT_NO_FATAL_FAILURE(Begin(GetParam()));
+    RelayListener& client = NetworkManager::Instance();
+    const auto verdict = ScenarioEndNetworkMessage().MessageId();
+    std::mt19937 random(1);
+    for (int frame = 0; frame < 1500; ++frame) {
+        for (int event = 0; event < 10; ++event) {
+            // Small numbers are the ids of real units, and 255 in a row makes a float no number.
+            std::vector<std::uint8_t> content(random() % 48);
+            for (std::uint8_t& byte : content) {
+                const std::array<std::uint_fast32_t, 3> choices{random() % 10, random(), 255};
+                byte = static_cast<std::uint8_t>(choices[random() % choices.size()]);
+            }
+            const auto code = static_cast<std::uint8_t>(random() % 24);
+            if (code != verdict || frame > 1000) client.HandleRelayEvent(code, content, 0);
+        }
+        Step();
+    }
+    EXPECT_GT(Match().GetNumberOfEnemyCasualties(TargetClassification::Tank), 0) << "none got in";
+    for (const Unit* const unit : FindAllInScenes<Unit>()) {
+        EXPECT_TRUE(std::isfinite(Length(unit->Object().Position())));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AsMasterOrNot, NoisyMatch, testing::Bool());
 
 } // namespace
 } // namespace Zelkova
