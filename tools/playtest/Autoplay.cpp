@@ -1,5 +1,6 @@
 #include "playtest/Autoplay.h"
 
+#include "engine/core/Log.h"
 #include "engine/device/Input.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Collider.h"
@@ -47,6 +48,18 @@ bool IsUnderReticle(const Unit& unit) {
                                       LayerTerrainMask | LayerBuildingsMask | LayerSelectorMask);
     const Selector* const selector = hit ? hit->collider->Find<Selector>() : nullptr;
     return selector && selector->GetUnit() == &unit;
+}
+
+void LogResult(const ScenarioState& match) {
+    const auto losses = [&](auto count) {
+        using enum TargetClassification;
+        return fmt::format("{}/{}/{}", (match.*count)(Tank), (match.*count)(Vehicle),
+                           (match.*count)(Infantry));
+    };
+    Log::Info("Autoplay: {}; tanks/vehicles/men lost {}, destroyed {}",
+              match.HasDevicePlayerWon() ? "won" : "lost",
+              losses(&ScenarioState::GetNumberOfFriendlyCasualties),
+              losses(&ScenarioState::GetNumberOfEnemyCasualties));
 }
 
 class PlainCommander : public Tracked {
@@ -168,6 +181,8 @@ void Autoplay(Stage& stage, float seconds) {
             return commander.HasMatchEnded();
         },
         seconds);
+    const auto* const match = Services::Find<ScenarioState>();
+    if (match && commander.HasMatchEnded()) LogResult(*match);
 }
 
 } // namespace playtest

@@ -43,6 +43,15 @@ bool IsInMotion(const SceneObject& object) {
     return screen && screen->IsTransitioningInHierarchy();
 }
 
+/// What holds the foremost label that reads so.
+const SceneObject* FindRow(std::string_view text) {
+    const SceneObject* row = nullptr;
+    VisitSeenGraphics([&](Canvas&, Graphic& graphic, const GraphicContext&) {
+        if (TextOf(graphic) == text) row = graphic.Object().Parent();
+    });
+    return row;
+}
+
 } // namespace
 
 std::vector<std::string> VisibleTexts() {
@@ -54,11 +63,20 @@ std::vector<std::string> VisibleTexts() {
 }
 
 std::optional<Control> FindControl(std::string_view text) {
+    constexpr std::string_view RowMark = " > ";
+    const SceneObject* row = nullptr;
+    if (const std::size_t mark = text.find(RowMark); mark != text.npos) {
+        row = FindRow(text.substr(0, mark));
+        if (!row) return std::nullopt;
+        text.remove_prefix(mark + RowMark.size());
+    }
+
     std::optional<Control> exact;
     std::optional<Control> partial;
     VisitSeenGraphics([&](Canvas& canvas, Graphic& graphic, const GraphicContext& context) {
         SceneObject* const object = ControlAround(graphic.Object());
         if (!object || !context.raycaster || !context.blocksRays || IsInMotion(*object)) return;
+        if (row && object->Parent() != row) return;
         const Control control{Rectangle::Of(*object).WorldCenter(), canvas.IsWorldSpace()};
         if (TextOf(graphic) == text || object->Name() == text) exact = control;
         if (Text::Contains(TextOf(graphic), text)) partial = control;

@@ -20,7 +20,7 @@ struct Control {
 };
 
 /// The foremost visible control with that label or object name; failing that, one whose label
-/// contains the text.
+/// contains the text. "Tiger > +" is the "+" beside the label "Tiger".
 std::optional<Control> FindControl(std::string_view text);
 
 /// Moves the mouse as far as turns the view by so many degrees. It shows in the next frame.
