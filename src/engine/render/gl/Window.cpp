@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace engine {
 namespace {
 
@@ -12,6 +14,13 @@ constexpr Int2 SmallestSize{320, 180};
 bool HasRealDisplay() {
     const std::string_view driver = SDL_GetCurrentVideoDriver();
     return driver != "offscreen" && driver != "dummy";
+}
+
+/// Without these there is no Wayland display, and looking for one makes its library complain.
+bool CanReachWayland() {
+    const char* const display = std::getenv("WAYLAND_DISPLAY");
+    return std::getenv("XDG_RUNTIME_DIR") || std::getenv("WAYLAND_SOCKET") ||
+           (display && *display == '/');
 }
 
 } // namespace
@@ -30,6 +39,7 @@ struct Window::Native {
 
 Window::Window(const std::string& title, Int2 size) : _native(std::make_unique<Native>()) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!CanReachWayland()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
     _native->hasVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!_native->hasVideo || !HasRealDisplay()) {
         throw Error("Cannot open a window: no display was found");
