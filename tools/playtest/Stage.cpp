@@ -50,13 +50,11 @@ void Stage::Draw() {
 }
 
 void Stage::KeepPace() {
+    // The game stands still while a server answers, so a seed plays the same on a busy machine.
+    if (!_settings.isRealTime) return Online::Http().AwaitAnswers();
+
     constexpr double LongestCatchUp = 0.25;
     const double now = _wallClock.Seconds();
-    // A server takes real time to answer, and game time must not run away from it meanwhile.
-    if (!_settings.isRealTime && !Online::IsBusy()) {
-        _nextFrameTime = now;
-        return;
-    }
     _nextFrameTime = std::max(_nextFrameTime + World::FrameSeconds, now - LongestCatchUp);
     std::this_thread::sleep_for(std::chrono::duration<double>(_nextFrameTime - now));
 }

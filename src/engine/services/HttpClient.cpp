@@ -38,4 +38,9 @@ void HttpClient::Pump() {
     std::erase_if(_transfers, [](const auto& transfer) { return transfer->IsDone(); });
 }
 
+void HttpClient::AwaitAnswers() const {
+    for (const auto& transfer : _transfers)
+        transfer->AwaitEnd();
+}
+
 } // namespace engine

@@ -80,6 +80,8 @@ public:
 
     /// Brings every request up to date.
     void Pump();
+    /// For tools that must see each answer in the same frame on every run: blocks until all are in.
+    void AwaitAnswers() const;
     bool IsBusy() const { return !_transfers.empty(); }
 
 private:

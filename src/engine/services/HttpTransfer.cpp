@@ -8,6 +8,7 @@
 
 #include <array>
 #include <fstream>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -198,11 +199,13 @@ void HttpTransfer::Run(const std::stop_token& stop) {
         _failure = error.what();
     }
     _hasEnded = true;
+    _hasEnded.notify_all();
 }
 
 void HttpTransfer::Publish() {
     if (_request->_isAborted) _thread.request_stop();
-    const bool hasEnded = _hasEnded;
+    // Never at the first call, or a very quick answer would come a frame before the others.
+    const bool hasEnded = std::exchange(_wasPublished, true) && _hasEnded;
     _request->_downloadProgress = _downloadProgress;
     _request->_uploadProgress = _uploadProgress;
     if (hasEnded) Finish();

@@ -18,6 +18,8 @@ public:
     /// Copies the progress, and in the end the outcome, into the request.
     void Publish();
     bool IsDone() const { return _request->IsDone(); }
+    /// Blocks until there is an outcome to publish.
+    void AwaitEnd() const { _hasEnded.wait(false); }
 
 private:
     class Exchange;
@@ -30,6 +32,7 @@ private:
     const HttpRequestOptions _options;
     const HttpSettings _settings;
     std::filesystem::path _partialFile;
+    bool _wasPublished = false;
 
     std::atomic<float> _downloadProgress = 0.0f;
     std::atomic<float> _uploadProgress = 0.0f;
