@@ -31,7 +31,6 @@ constexpr std::string_view WehrmachtPlatoon = R"(
     click Wehrmacht
     click "Panzer IV > +"
     click "Panzer IV > +"
-    click "PaK 40 > +"
     click "Grenadier Squad > +"
     click Continue
     click "Mount up"
