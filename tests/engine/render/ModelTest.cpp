@@ -39,7 +39,7 @@ using ModelTest = support::WorldTest;
 TEST_F(ModelTest, BecomesATemplateInOurSpace) {
     RegisterRenderTypes(Types());
     AddFile("Tank.glb", Glb(Description));
-    const SceneObject& turret = *Spawn(R"({"extends": "Tank.glb"})").FindChild("Hull/Turret");
+    const SceneObject& turret = *Spawn(R"({"extends": "Tank.glb"})").FindChild("Turret");
     EXPECT_EQ(turret.Position(), Vec3(-2, 1, 0));
     EXPECT_LT(Distance(turret.Forward(), -Axis::Right), 1e-3f);
 
