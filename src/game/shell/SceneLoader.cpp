@@ -30,8 +30,8 @@ void ForgetSceneState() {
     Unit::Reset();
     Bootstrap::Reset();
     ScenarioState::Reset();
-    DeploymentPosition::Reset();
     VehicleInput::Reset();
+    DeploymentPosition::Reset();
     TerrainShadow::Reset();
 }
 

@@ -30,10 +30,16 @@ void ViewModel::Describe(engine::TypeBuilder<ViewModel>& type) {
         .Property("ViewTitle", &ViewModel::ViewTitle)
         .Property("IsVisible", &ViewModel::IsVisible, &ViewModel::SetVisible)
         .Property("IsCulled", &ViewModel::IsCulled, &ViewModel::SetCulled)
+        .Property("IsModal", &ViewModel::IsModal)
+        .Property("IsNavigationLocked", &ViewModel::IsNavigationLocked,
+                  &ViewModel::SetNavigationLocked)
+        .Property("ShouldBeActive", &ViewModel::ShouldBeActive)
         .Property("IsTransitioning", &ViewModel::IsTransitioning)
+        .Property("IsTransitioningInHierarchy", &ViewModel::IsTransitioningInHierarchy)
         .Property("NextViewModel", &ViewModel::NextViewModel, &ViewModel::SetNextViewModel)
         .Property("PreviousViewModel", &ViewModel::PreviousViewModel,
                   &ViewModel::SetPreviousViewModel)
+        .Method("SetData", &ViewModel::SetData)
         .Method("TransitionOut", static_cast<void (ViewModel::*)(bool)>(&ViewModel::TransitionOut))
         .Method("TransitionToNext", &ViewModel::TransitionToNext)
         .Method("TransitionToPrevious", &ViewModel::TransitionToPrevious)

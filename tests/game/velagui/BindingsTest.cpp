@@ -333,6 +333,30 @@ TEST_F(BindingsTest, PagesTurnWithinTheirEndsAndTheStackStepsBackOnEscape) {
     EXPECT_TRUE(stack.FindChild("A")->IsActiveSelf() && !stack.FindChild("B")->IsActiveSelf());
 }
 
+TEST_F(BindingsTest, EachPopDuringASegueStepsBackOneScreenOnly) {
+    const SceneObject& screens = Widget(R"("RootViewStack": {}, "children": {
+        "A": {"extends": "row.json"}, "B": {"extends": "row.json", "active": false},
+        "C": {"extends": "row.json", "active": false}, "D": {"extends": "row.json", "active": false}})");
+    auto& stack = *screens.Find<RootViewStack>();
+    for (const SceneObject* screen : screens.Children()) {
+        Play(2);
+        stack.Push(*screen->Find<ViewModel>(), false, true);
+    }
+    stack.Pop();
+    stack.Pop();
+    Play(6);
+    for (const SceneObject* screen : screens.Children()) {
+        EXPECT_EQ(screen->IsActiveSelf(), screen->Name() == "B") << screen->Name();
+    }
+}
+
+TEST_F(BindingsTest, AnEmptyEntryAmongThePagesIsPassedOver) {
+    const SceneObject& book = Widget(R"("PagedViewModel": {"pages": [null, "A"]},
+                                        "children": {"A": {"extends": "row.json"}})");
+    Step();
+    EXPECT_EQ(book.Find<PagedViewModel>()->CurrentPage(), book.FindChild("A")->Find<ViewModel>());
+}
+
 TEST_F(BindingsTest, AStormOfListAndSceneChangesLeavesNothingStuck) {
     const std::string components = R"("ViewModel": {}, "FoldSegue": {"segueTime": 0.1},
         "CollectionBinding": {"propertyName": "Any", "itemTemplate": "row.json", "segueNewItems": true,

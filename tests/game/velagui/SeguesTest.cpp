@@ -82,6 +82,21 @@ TEST_F(SeguesTest, EveryKindLeavesItsScreensAsAuthored) {
     EXPECT_TRUE(log.Problems().empty());
 }
 
+TEST_F(SeguesTest, AnAnimationSegueLastsUntilItIsToldToEnd) {
+    SceneObject& canvas = AddCanvas();
+    ViewModel& home = AddScreen(canvas, "Animation");
+    ViewModel& other = AddScreen(canvas, "Animation");
+    home.TransitionTo(&other);
+    EXPECT_FALSE(other.Find<engine::Graphic>()->IsEnabled());
+    Play(2);
+    EXPECT_TRUE(other.IsTransitioning() && other.Find<engine::Graphic>()->IsEnabled());
+
+    SendByName(home.Object(), "OnSegueComplete");
+    Step(3);
+    EXPECT_FALSE(home.Object().IsActiveSelf());
+    ExpectNothingLeftOver();
+}
+
 TEST_F(SeguesTest, ARequestWaitsForItsEndsAndItsSegueButHoldsBackNoOther) {
     SceneObject& canvas = AddCanvas();
     ViewModel& first = AddScreen(canvas, "Pop");

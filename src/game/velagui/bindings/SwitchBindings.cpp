@@ -136,8 +136,7 @@ void InteractiveBinding::ReceiveValue(const Value& value) {
             Object().Path());
     }
     const std::optional<bool> isOn = value.Exactly<bool>();
-    if (!isOn)
-        return Log::Warning("InteractiveBinding cannot take \"{}\" as a bool", value.ToText());
+    if (!isOn) return Log::Error("InteractiveBinding cannot take \"{}\" as a bool", value.ToText());
     control->SetInteractable(*isOn != _inverse);
 }
 

@@ -71,6 +71,7 @@ void PagedViewModel::OnFirstFrame() {
     ViewModel::OnFirstFrame();
     _defaultSegue = Find<Segue>();
     if (!_defaultSegue) _defaultSegue = &Object().Add<WipeSegue>();
+    std::erase(_pages, nullptr);
     if (_pages.empty()) {
         for (const SceneObject* child : Object().Children()) {
             if (auto* page = child->Find<ViewModel>()) _pages.push_back(page);

@@ -28,7 +28,7 @@ void RootViewStack::Push(ViewModel& destination, bool isIsolated, bool allowBack
 
 void RootViewStack::Pop(ViewModel* popTo) {
     if (_viewModels.size() < 2) return;
-    StartRoutine(PopThrough(popTo ? popTo : _viewModels.back().View.Get()));
+    StartRoutine(PopThrough(popTo));
 }
 
 void RootViewStack::OnFrame() {
@@ -43,7 +43,7 @@ Routine RootViewStack::PopThrough(Ref<ViewModel> last) {
         if (_viewModels.size() < 2) co_return;
         const ViewEntry popped = _viewModels.back();
         _viewModels.pop_back();
-        isDone = popped.View == last;
+        isDone = !last || popped.View == last;
 
         if (!popped.View) continue;
         if (popped.IsIsolated) {

@@ -45,12 +45,22 @@ public:
 
     /// A segue on the application object that destroys itself after one run.
     template <class Kind>
-    static Kind& GetSegue(ViewModel* to, ViewModel* from = nullptr) {
+    static Kind& GetSegue(ViewModel* from, ViewModel* to) {
         Kind& kind = VelaApplication::Instance().Object().Add<Kind>();
         Segue& segue = kind;
         segue._isTemporary = true;
         segue._ends = {{from}, {to}};
         return kind;
+    }
+
+    template <class Kind>
+    static Kind& GetSegue(ViewModel* to) {
+        return GetSegue<Kind>(nullptr, to);
+    }
+
+    template <class Kind>
+    static Kind& GetSegue(engine::SceneObject& target) {
+        return GetSegue<Kind>(ViewModel::EnsureViewController(&target));
     }
 
     void Prepare(ViewModel* from, ViewModel* to, bool reverseEdge);
@@ -103,6 +113,12 @@ private:
     bool _reverseEdge = false;
     SegueEnds _ends;
     std::vector<engine::Ref<VelaAnimation>> _animations;
+};
+
+/// A segue and the view model that it is to bring in, for whoever wants to ask for it later.
+struct PendingSegue {
+    engine::Ref<Zelkova::Segue> Segue;
+    engine::Ref<ViewModel> To;
 };
 
 } // namespace Zelkova
