@@ -9,8 +9,9 @@
 #include "game/battle/units/Selector.h"
 #include "game/battle/units/Unit.h"
 #include "game/battle/units/UnitManifest.h"
+#include "game/battle/weapons/GunCarriage.h"
 #include "game/scenario/ScenarioState.h"
-#include "game/scenario/VictoryLocation.h"
+#include "game/scenario/VictoryFlag.h"
 #include "game/shell/LayerManager.h"
 #include "game/shell/Messages.h"
 #include "playtest/Senses.h"
@@ -24,14 +25,16 @@ using namespace Zelkova;
 namespace {
 
 constexpr float ThinkSeconds = 0.25f;
-constexpr float SightRange = 350.0f;
-/// A vehicle is picked before a soldier who is up to this many times nearer.
-constexpr float VehicleUrgency = 4.0f;
+constexpr float SightRange = 450.0f;
+/// A tank or a gun is picked before a soldier who is up to this many times nearer.
+constexpr float CannonUrgency = 8.0f;
 /// He drives on past soldiers who are further off than this.
 constexpr float SoldierHaltRange = 120.0f;
 /// When a target outlasts this, he closes in for a while to get a better shot.
 constexpr float PatienceSeconds = 30.0f;
 constexpr float CloseInSeconds = 8.0f;
+/// After so long a lull he leaves a flag that he holds, to look for what is left of the enemy.
+constexpr float LullSeconds = 75.0f;
 
 constexpr float ArrivalDistance = 8.0f;
 constexpr float SteerTolerance = 6.0f;
@@ -62,6 +65,29 @@ void LogResult(const ScenarioState& match) {
               losses(&ScenarioState::GetNumberOfEnemyCasualties));
 }
 
+bool IsSoldier(const Unit& unit) {
+    return unit.Classification() == TargetClassification::Infantry &&
+           !unit.Object().Find<GunCarriage>();
+}
+
+bool IsInSight(const Unit& unit) {
+    using namespace LayerManager;
+    const Vec3 eye = Camera::Main()->Object().Position();
+    const Vec3 sight = unit.AimHigh().Position() - eye;
+    return Length(sight) <= SightRange && !Physics::Raycast(eye, Normalized(sight), Length(sight),
+                                                            LayerTerrainMask | LayerBuildingsMask);
+}
+
+Unit* WorstThreat(const Unit& own, const UnitManifest& manifest) {
+    std::vector<Unit*> enemies = manifest.GetUnits(own.EnemyForceIndex());
+    std::erase_if(enemies, [](const Unit* enemy) { return !IsInSight(*enemy); });
+    if (enemies.empty()) return nullptr;
+    return std::ranges::min(enemies, {}, [&](const Unit* enemy) {
+        const float distance = Distance(own.Object().Position(), enemy->Object().Position());
+        return IsSoldier(*enemy) ? distance : distance / CannonUrgency;
+    });
+}
+
 class PlainCommander : public Tracked {
 public:
     PlainCommander() {
@@ -86,22 +112,16 @@ public:
 
 private:
     void ChooseEnemy(const Unit& own, const UnitManifest& manifest) {
-        const auto seen = manifest.GetClosestInLineOfSight(own.EnemyForceIndex(),
-                                                           Camera::Main()->Object().Position(),
-                                                           false, 1.0f / VehicleUrgency);
-        Unit* const enemy = seen.distance <= SightRange ? seen.unit : nullptr;
+        Unit* const enemy = WorstThreat(own, manifest);
+        if (enemy) _lastSighting = Time::Now();
         // Changing his mind costs the gunner a fresh load and aim, so it takes a worse threat.
         const bool isWorse = enemy && _enemy && IsSoldier(*_enemy) && !IsSoldier(*enemy);
         const bool isFresh = Time::Now() - _enemySince < PatienceSeconds + CloseInSeconds;
-        if (enemy && _enemy && !_enemy->IsKnockedOut() && !isWorse && isFresh) return;
+        if (_enemy && !_enemy->IsKnockedOut() && IsInSight(*_enemy) && !isWorse && isFresh) return;
 
         _enemy = enemy;
         _enemySince = Time::Now();
         _isPicked = false;
-    }
-
-    static bool IsSoldier(const Unit& unit) {
-        return unit.Classification() == TargetClassification::Infantry;
     }
 
     bool ShouldHalt(const Unit& own) const {
@@ -110,12 +130,15 @@ private:
         return !IsSoldier(*_enemy) || distance < SoldierHaltRange;
     }
 
-    static std::optional<Vec3> Destination(const Unit& own, const UnitManifest& manifest) {
-        const Vec3 position = own.Object().Position();
-        if (!VictoryLocation::Instances().empty()) {
-            return VictoryLocation::Instances().front()->Object().Position();
-        }
-        const Unit* const nearest = manifest.GetClosest(own.EnemyForceIndex(), position);
+    std::optional<Vec3> Destination(const Unit& own, const UnitManifest& manifest) {
+        const auto& flags = VictoryFlag::Instances();
+        const VictoryFlag* const flag = flags.empty() ? nullptr : flags.front();
+        _isMoppingUp |= Time::Now() - _lastSighting > LullSeconds;
+        if (flag && flag->Holder() != own.ForceIndex()) _isMoppingUp = false;
+        if (flag && !_isMoppingUp) return flag->Object().Position();
+
+        const Unit* const nearest =
+            manifest.GetClosest(own.EnemyForceIndex(), own.Object().Position());
         return nearest ? std::optional(nearest->Object().Position()) : std::nullopt;
     }
 
@@ -166,6 +189,8 @@ private:
     float _enemySince = 0.0f;
     bool _isOnTarget = false;
     bool _isPicked = false;
+    float _lastSighting = Time::Now();
+    bool _isMoppingUp = false;
 
     float _movingSince = Time::Now();
     float _reverseUntil = 0.0f;

@@ -3,6 +3,7 @@
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/scene/Services.h"
 #include "game/battle/units/Unit.h"
+#include "game/battle/vehicles/VehicleComponent.h"
 #include "game/scenario/ScenarioState.h"
 
 #include <fmt/format.h>
@@ -23,6 +24,11 @@ constexpr float LeastUprightness = 0.5f;
 bool HasFarToGo(const Unit& unit) {
     const auto* const agent = unit.Object().Find<NavigationAgent>();
     return agent && agent->IsEnabled() && agent->HasPath() && agent->RemainingDistance() > FarToGo;
+}
+
+bool IsUnharmed(const Unit& unit) {
+    return std::ranges::all_of(unit.Object().FindAllBelow<VehicleComponent>(),
+                               &VehicleComponent::IsAlive);
 }
 
 } // namespace
@@ -48,7 +54,7 @@ void BattleRecord::Follow(Unit& unit) {
     Progress& progress =
         known != _units.end() ? *known : _units.emplace_back(&unit, position, Time::Now());
 
-    if (!HasFarToGo(unit) || Distance(position, progress.position) > Headway) {
+    if (!HasFarToGo(unit) || !IsUnharmed(unit) || Distance(position, progress.position) > Headway) {
         progress.position = position;
         progress.time = Time::Now();
     }
