@@ -28,13 +28,14 @@ constexpr float ThinkSeconds = 0.25f;
 constexpr float SightRange = 450.0f;
 /// A tank or a gun is picked before a soldier who is up to this many times nearer.
 constexpr float CannonUrgency = 8.0f;
-/// He drives on past soldiers who are further off than this.
+/// He drives on toward enemies who are further off than this.
 constexpr float SoldierHaltRange = 120.0f;
+constexpr float CannonHaltRange = 240.0f;
 /// When a target outlasts this, he closes in for a while to get a better shot.
 constexpr float PatienceSeconds = 30.0f;
 constexpr float CloseInSeconds = 8.0f;
-/// After so long a lull he leaves a flag that he holds, to look for what is left of the enemy.
-constexpr float LullSeconds = 75.0f;
+/// When no enemy has come or fallen for so long, he leaves a flag that he holds and goes after them.
+constexpr float LullSeconds = 50.0f;
 
 constexpr float ArrivalDistance = 8.0f;
 constexpr float SteerTolerance = 6.0f;
@@ -70,17 +71,17 @@ bool IsSoldier(const Unit& unit) {
            !unit.Object().Find<GunCarriage>();
 }
 
-bool IsInSight(const Unit& unit) {
+bool IsInSight(const SceneObject& mark) {
     using namespace LayerManager;
     const Vec3 eye = Camera::Main()->Object().Position();
-    const Vec3 sight = unit.AimHigh().Position() - eye;
+    const Vec3 sight = mark.Position() - eye;
     return Length(sight) <= SightRange && !Physics::Raycast(eye, Normalized(sight), Length(sight),
                                                             LayerTerrainMask | LayerBuildingsMask);
 }
 
 Unit* WorstThreat(const Unit& own, const UnitManifest& manifest) {
     std::vector<Unit*> enemies = manifest.GetUnits(own.EnemyForceIndex());
-    std::erase_if(enemies, [](const Unit* enemy) { return !IsInSight(*enemy); });
+    std::erase_if(enemies, [](const Unit* enemy) { return !IsInSight(enemy->AimHigh()); });
     if (enemies.empty()) return nullptr;
     return std::ranges::min(enemies, {}, [&](const Unit* enemy) {
         const float distance = Distance(own.Object().Position(), enemy->Object().Position());
@@ -113,11 +114,10 @@ public:
 private:
     void ChooseEnemy(const Unit& own, const UnitManifest& manifest) {
         Unit* const enemy = WorstThreat(own, manifest);
-        if (enemy) _lastSighting = Time::Now();
         // Changing his mind costs the gunner a fresh load and aim, so it takes a worse threat.
         const bool isWorse = enemy && _enemy && IsSoldier(*_enemy) && !IsSoldier(*enemy);
         const bool isFresh = Time::Now() - _enemySince < PatienceSeconds + CloseInSeconds;
-        if (_enemy && !_enemy->IsKnockedOut() && IsInSight(*_enemy) && !isWorse && isFresh) return;
+        if (_enemy && !_enemy->IsKnockedOut() && IsInSight(_enemy->AimHigh()) && !isWorse && isFresh) return;
 
         _enemy = enemy;
         _enemySince = Time::Now();
@@ -127,15 +127,18 @@ private:
     bool ShouldHalt(const Unit& own) const {
         if (!_enemy || !_isPicked || Time::Now() - _enemySince > PatienceSeconds) return false;
         const float distance = Distance(own.Object().Position(), _enemy->Object().Position());
-        return !IsSoldier(*_enemy) || distance < SoldierHaltRange;
+        // The gunner aims at the middle, so it is no use halting for a turret above a crest.
+        return distance < (IsSoldier(*_enemy) ? SoldierHaltRange : CannonHaltRange) &&
+               IsInSight(_enemy->AimCenter());
     }
 
     std::optional<Vec3> Destination(const Unit& own, const UnitManifest& manifest) {
         const auto& flags = VictoryFlag::Instances();
         const VictoryFlag* const flag = flags.empty() ? nullptr : flags.front();
-        _isMoppingUp |= Time::Now() - _lastSighting > LullSeconds;
-        if (flag && flag->Holder() != own.ForceIndex()) _isMoppingUp = false;
-        if (flag && !_isMoppingUp) return flag->Object().Position();
+        const int enemies = manifest.GetNumUnits(own.EnemyForceIndex());
+        if (std::exchange(_enemyCount, enemies) != enemies) _lullSince = Time::Now();
+        const bool isLull = Time::Now() - _lullSince > LullSeconds;
+        if (flag && !(isLull && flag->Holder() == own.ForceIndex())) return flag->Object().Position();
 
         const Unit* const nearest =
             manifest.GetClosest(own.EnemyForceIndex(), own.Object().Position());
@@ -189,8 +192,9 @@ private:
     float _enemySince = 0.0f;
     bool _isOnTarget = false;
     bool _isPicked = false;
-    float _lastSighting = Time::Now();
-    bool _isMoppingUp = false;
+
+    int _enemyCount = 0;
+    float _lullSince = Time::Now();
 
     float _movingSince = Time::Now();
     float _reverseUntil = 0.0f;

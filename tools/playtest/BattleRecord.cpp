@@ -3,6 +3,7 @@
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/scene/Services.h"
 #include "game/battle/units/Unit.h"
+#include "game/battle/units/UnitManifest.h"
 #include "game/battle/vehicles/VehicleComponent.h"
 #include "game/scenario/ScenarioState.h"
 
@@ -31,6 +32,13 @@ bool IsUnharmed(const Unit& unit) {
                                &VehicleComponent::IsAlive);
 }
 
+/// Such a unit halts, but keeps its path.
+bool IsFighting(const Unit& unit) {
+    const auto seen = Services::Find<UnitManifest>()->GetClosestInLineOfSight(
+        unit.EnemyForceIndex(), unit.AimHigh().Position());
+    return seen.distance <= unit.PreferredEngagementRange();
+}
+
 } // namespace
 
 void BattleRecord::Observe() {
@@ -54,7 +62,8 @@ void BattleRecord::Follow(Unit& unit) {
     Progress& progress =
         known != _units.end() ? *known : _units.emplace_back(&unit, position, Time::Now());
 
-    if (!HasFarToGo(unit) || !IsUnharmed(unit) || Distance(position, progress.position) > Headway) {
+    const bool shouldMove = HasFarToGo(unit) && IsUnharmed(unit) && !IsFighting(unit);
+    if (!shouldMove || Distance(position, progress.position) > Headway) {
         progress.position = position;
         progress.time = Time::Now();
     }
