@@ -36,8 +36,13 @@ constexpr float PatienceSeconds = 30.0f;
 constexpr float CloseInSeconds = 8.0f;
 /// When no enemy has come or fallen for so long, he leaves a flag that he holds and goes after them.
 constexpr float LullSeconds = 50.0f;
+/// He waits for vehicles within the first distance until one is the second ahead of him.
+constexpr float EscortRange = 120.0f;
+constexpr float EscortLead = 15.0f;
 
 constexpr float ArrivalDistance = 8.0f;
+constexpr float NearCornerDistance = 9.0f;
+constexpr int MostNearCorners = 5;
 constexpr float SteerTolerance = 6.0f;
 constexpr float PivotAngle = 40.0f;
 constexpr float StuckSeconds = 4.0f;
@@ -89,6 +94,30 @@ Unit* WorstThreat(const Unit& own, const UnitManifest& manifest) {
     });
 }
 
+/// A standing vehicle is cut out of the paths, so the first corners lead round his own hull. They
+/// turn as he does, and he would chase them for ever.
+Vec3 SteeringPoint(Vec3 position, Vec3 destination) {
+    Vec3 corner = position;
+    for (int count = 0; count < MostNearCorners; ++count) {
+        corner = Navigation::NextCorner(corner, destination, AgentKind::Vehicle).value_or(destination);
+        if (Length(Flat(corner - position)) > NearCornerDistance) break;
+    }
+    return corner;
+}
+
+/// Whether he has outrun all the friendly vehicles that are on the move around him.
+bool IsOutInFront(const Unit& own, const UnitManifest& manifest) {
+    bool hasEscort = false;
+    for (const Unit* const other : manifest.GetUnits(own.ForceIndex())) {
+        if (other == &own || IsSoldier(*other)) continue;
+        const Vec3 offset = other->Object().Position() - own.Object().Position();
+        if (Length(offset) > EscortRange) continue;
+        if (Dot(offset, own.Object().Forward()) > EscortLead) return false;
+        hasEscort |= Length(other->Velocity()) > StuckSpeed;
+    }
+    return hasEscort;
+}
+
 class PlainCommander : public Tracked {
 public:
     PlainCommander() {
@@ -106,7 +135,8 @@ public:
         if (Time::Now() >= _nextThought) {
             _nextThought = Time::Now() + ThinkSeconds;
             ChooseEnemy(*own, *manifest);
-            Drive(*own, ShouldHalt(*own) ? std::nullopt : Destination(*own, *manifest));
+            const bool waits = ShouldHalt(*own) || IsOutInFront(*own, *manifest);
+            Drive(*own, waits ? std::nullopt : Destination(*own, *manifest));
         }
         Watch(*own);
     }
@@ -165,8 +195,7 @@ private:
             return SetKeys(0, 0);
         }
 
-        const Vec3 corner = Navigation::NextCorner(position, *destination, AgentKind::Vehicle)
-                                .value_or(*destination);
+        const Vec3 corner = SteeringPoint(position, *destination);
         const float turn = DeltaAngle(Heading(own.Object().Forward()), Heading(corner - position));
         const int steering = std::abs(turn) < SteerTolerance ? 0 : static_cast<int>(Sign(turn));
 
