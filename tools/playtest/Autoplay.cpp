@@ -34,7 +34,8 @@ constexpr float CannonHaltRange = 240.0f;
 /// When a target outlasts this, he closes in for a while to get a better shot.
 constexpr float PatienceSeconds = 30.0f;
 constexpr float CloseInSeconds = 8.0f;
-/// When no enemy has come or fallen for so long, he leaves a flag that he holds and goes after them.
+/// When no enemy has come or fallen for so long, he leaves a flag that he holds and goes after
+/// them.
 constexpr float LullSeconds = 50.0f;
 /// He waits for vehicles within the first distance until one is the second ahead of him.
 constexpr float EscortRange = 120.0f;
@@ -99,7 +100,8 @@ Unit* WorstThreat(const Unit& own, const UnitManifest& manifest) {
 Vec3 SteeringPoint(Vec3 position, Vec3 destination) {
     Vec3 corner = position;
     for (int count = 0; count < MostNearCorners; ++count) {
-        corner = Navigation::NextCorner(corner, destination, AgentKind::Vehicle).value_or(destination);
+        corner =
+            Navigation::NextCorner(corner, destination, AgentKind::Vehicle).value_or(destination);
         if (Length(Flat(corner - position)) > NearCornerDistance) break;
     }
     return corner;
@@ -147,7 +149,9 @@ private:
         // Changing his mind costs the gunner a fresh load and aim, so it takes a worse threat.
         const bool isWorse = enemy && _enemy && IsSoldier(*_enemy) && !IsSoldier(*enemy);
         const bool isFresh = Time::Now() - _enemySince < PatienceSeconds + CloseInSeconds;
-        if (_enemy && !_enemy->IsKnockedOut() && IsInSight(_enemy->AimHigh()) && !isWorse && isFresh) return;
+        if (_enemy && !_enemy->IsKnockedOut() && IsInSight(_enemy->AimHigh()) && !isWorse &&
+            isFresh)
+            return;
 
         _enemy = enemy;
         _enemySince = Time::Now();
@@ -168,7 +172,8 @@ private:
         const int enemies = manifest.GetNumUnits(own.EnemyForceIndex());
         if (std::exchange(_enemyCount, enemies) != enemies) _lullSince = Time::Now();
         const bool isLull = Time::Now() - _lullSince > LullSeconds;
-        if (flag && !(isLull && flag->Holder() == own.ForceIndex())) return flag->Object().Position();
+        if (flag && !(isLull && flag->Holder() == own.ForceIndex()))
+            return flag->Object().Position();
 
         const Unit* const nearest =
             manifest.GetClosest(own.EnemyForceIndex(), own.Object().Position());
