@@ -43,9 +43,7 @@ protected:
     ~HeadsetTest() override {
         loop.reset();
         EXPECT_THAT(runtime.complaints, testing::IsEmpty());
-        EXPECT_EQ(Files::Exists(folder / "validation.txt") ? Files::Read(folder / "validation.txt")
-                                                           : "",
-                  "");
+        EXPECT_EQ(Files::Exists(folder / "validation.txt") ? Files::Read(folder / "validation.txt") : "", "");
     }
 
     void Start(const std::string& scene) {
@@ -96,8 +94,7 @@ protected:
         std::array<Image, 2> eyes;
         for (const int eye : {0, 1}) {
             eyes[eye] = Image({TestRuntime::EyeWidth, TestRuntime::EyeHeight});
-            std::memcpy(static_cast<void*>(eyes[eye].Pixels().data()),
-                        runtime.eyePixels[eye].data(), runtime.eyePixels[eye].size());
+            std::memcpy(static_cast<void*>(eyes[eye].Pixels().data()), runtime.eyePixels[eye].data(), runtime.eyePixels[eye].size());
             Files::Write(name + (eye == 0 ? "-left.png" : "-right.png"), eyes[eye].EncodePng());
         }
         return eyes;
@@ -131,17 +128,48 @@ TEST_F(HeadsetTest, EachEyeSeesANearThingFromItsOwnPlace) {
     runtime.head = {0.1f, 0, 0};
     const char* const marker = R"({"position": [0.4, 0.3, 1], "scale": 0.05,
         "MeshRenderer": {"mesh": "Quad", "material": {"_Color": "#ff0000", "lit": false}}})";
-    Instantiate(*Template::FromInline(Json::Parse(marker, "marker")),
-                Camera::Main()->Object().Parent());
+    Instantiate(*Template::FromInline(Json::Parse(marker, "marker")), Camera::Main()->Object().Parent());
     const auto eyes = CaptureEyes("parallax");
 
     const auto expected = [](float x, float left, float right) {
-        const Vec2 share(InverseLerp(std::tan(left), std::tan(right), x),
-                         InverseLerp(-std::tan(0.75f), std::tan(0.75f), 0.3f));
+        const Vec2 share(InverseLerp(std::tan(left), std::tan(right), x), InverseLerp(-std::tan(0.75f), std::tan(0.75f), 0.3f));
         return share * Vec2(TestRuntime::EyeWidth, TestRuntime::EyeHeight);
     };
     EXPECT_LT(Length(FindMarker(eyes[0]) - expected(0.332f, -0.8f, 0.7f)), 1);
     EXPECT_LT(Length(FindMarker(eyes[1]) - expected(0.268f, -0.7f, 0.8f)), 1);
+}
+
+TEST_F(HeadsetTest, TheControllerPlaysFromTheBoardToABattleAndBack) {
+    Start("Base");
+    EXPECT_TRUE(log.Contains("[DaydreamInputSource] with pointer support [True]"));
+    Click("First Contact");
+    CaptureEyes("board");
+    Click("Play");
+    ASSERT_TRUE(PlayUntil([] { return Scenes::Active().Name() == "FirstContact"; }, 10));
+    Play(2.5f);
+
+    const Unit& player = *Unit::DevicePlayerUnit();
+    const Vec3 start = player.Object().Position();
+    runtime.pad = {0, 1};
+    Play(3);
+    runtime.pad = {};
+    Play(1.5f);
+    EXPECT_GT(Dot(player.Object().Position() - start, player.Object().Forward()), 5);
+
+    const Unit& enemy = *Ref(Scenes::FindObject("Picket"))->FindBelow<Unit>();
+    PressAt(enemy.AimCenter().Position());
+    EXPECT_EQ(Services::Find<GunnerTargetViewModel>()->Target(), &enemy.AimCenter());
+    CaptureEyes("target");
+
+    Press(runtime.menu);
+    Click("HOLD");
+    const auto isHolding = [](const Unit* unit) { return unit->ForceIndex() == 0 && unit->CurrentOrder() == Order::HoldPosition; };
+    EXPECT_TRUE(PlayUntil([&] { return std::ranges::any_of(FindAllInScenes<Unit>(), isHolding); }, 5));
+
+    Press(runtime.menu);
+    Click("LEAVE");
+    EXPECT_TRUE(PlayUntil([] { return Scenes::Active().Name() == "Base"; }, 5));
+    EXPECT_THAT(log.Problems(), testing::IsEmpty());
 }
 
 TEST_F(HeadsetTest, WithoutTheControllerTheGazePoints) {
@@ -180,8 +208,7 @@ TEST_F(HeadsetTest, ALostRuntimeEndsTheLoopAndAMissingHeadsetIsOneClearError) {
     loop.reset();
 
     runtime = {.hasHeadset = false};
-    EXPECT_THAT([&] { loop.emplace(*renderer); },
-                testing::ThrowsMessage<Error>("No headset is connected"));
+    EXPECT_THAT([&] { loop.emplace(*renderer); }, testing::ThrowsMessage<Error>("No headset is connected"));
 }
 
 } // namespace
