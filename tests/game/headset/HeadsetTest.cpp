@@ -43,7 +43,9 @@ protected:
     ~HeadsetTest() override {
         loop.reset();
         EXPECT_THAT(runtime.complaints, testing::IsEmpty());
-        EXPECT_EQ(Files::Exists(folder / "validation.txt") ? Files::Read(folder / "validation.txt") : "", "");
+        EXPECT_EQ(Files::Exists(folder / "validation.txt") ? Files::Read(folder / "validation.txt")
+                                                           : "",
+                  "");
     }
 
     void Start(const std::string& scene) {
@@ -94,7 +96,8 @@ protected:
         std::array<Image, 2> eyes;
         for (const int eye : {0, 1}) {
             eyes[eye] = Image({TestRuntime::EyeWidth, TestRuntime::EyeHeight});
-            std::memcpy(static_cast<void*>(eyes[eye].Pixels().data()), runtime.eyePixels[eye].data(), runtime.eyePixels[eye].size());
+            std::memcpy(static_cast<void*>(eyes[eye].Pixels().data()),
+                        runtime.eyePixels[eye].data(), runtime.eyePixels[eye].size());
             Files::Write(name + (eye == 0 ? "-left.png" : "-right.png"), eyes[eye].EncodePng());
         }
         return eyes;
@@ -128,11 +131,13 @@ TEST_F(HeadsetTest, EachEyeSeesANearThingFromItsOwnPlace) {
     runtime.head = {0.1f, 0, 0};
     const char* const marker = R"({"position": [0.4, 0.3, 1], "scale": 0.05,
         "MeshRenderer": {"mesh": "Quad", "material": {"_Color": "#ff0000", "lit": false}}})";
-    Instantiate(*Template::FromInline(Json::Parse(marker, "marker")), Camera::Main()->Object().Parent());
+    Instantiate(*Template::FromInline(Json::Parse(marker, "marker")),
+                Camera::Main()->Object().Parent());
     const auto eyes = CaptureEyes("parallax");
 
     const auto expected = [](float x, float left, float right) {
-        const Vec2 share(InverseLerp(std::tan(left), std::tan(right), x), InverseLerp(-std::tan(0.75f), std::tan(0.75f), 0.3f));
+        const Vec2 share(InverseLerp(std::tan(left), std::tan(right), x),
+                         InverseLerp(-std::tan(0.75f), std::tan(0.75f), 0.3f));
         return share * Vec2(TestRuntime::EyeWidth, TestRuntime::EyeHeight);
     };
     EXPECT_LT(Length(FindMarker(eyes[0]) - expected(0.332f, -0.8f, 0.7f)), 1);
@@ -156,15 +161,20 @@ TEST_F(HeadsetTest, TheControllerPlaysFromTheBoardToABattleAndBack) {
     Play(1.5f);
     EXPECT_GT(Dot(player.Object().Position() - start, player.Object().Forward()), 5);
 
+    // The picket waits behind a crest: bring it into the open.
     const Unit& enemy = *Ref(Scenes::FindObject("Picket"))->FindBelow<Unit>();
+    enemy.Object().SetPosition(player.Object().PointToWorld({8, 2, 30}));
+    Play(0.1f);
     PressAt(enemy.AimCenter().Position());
     EXPECT_EQ(Services::Find<GunnerTargetViewModel>()->Target(), &enemy.AimCenter());
     CaptureEyes("target");
 
-    Press(runtime.menu);
+    const auto units = FindAllInScenes<Unit>();
+    const Unit& comrade = **std::ranges::find_if(
+        units, [&](const Unit* unit) { return unit != &player && unit->ForceIndex() == 0; });
+    PressAt(comrade.AimCenter().Position());
     Click("HOLD");
-    const auto isHolding = [](const Unit* unit) { return unit->ForceIndex() == 0 && unit->CurrentOrder() == Order::HoldPosition; };
-    EXPECT_TRUE(PlayUntil([&] { return std::ranges::any_of(FindAllInScenes<Unit>(), isHolding); }, 5));
+    EXPECT_TRUE(PlayUntil([&] { return comrade.CurrentOrder() == Order::HoldPosition; }, 5));
 
     Press(runtime.menu);
     Click("LEAVE");
@@ -208,7 +218,8 @@ TEST_F(HeadsetTest, ALostRuntimeEndsTheLoopAndAMissingHeadsetIsOneClearError) {
     loop.reset();
 
     runtime = {.hasHeadset = false};
-    EXPECT_THAT([&] { loop.emplace(*renderer); }, testing::ThrowsMessage<Error>("No headset is connected"));
+    EXPECT_THAT([&] { loop.emplace(*renderer); },
+                testing::ThrowsMessage<Error>("No headset is connected"));
 }
 
 } // namespace
