@@ -17,14 +17,19 @@ EGLDisplay OpenDisplay() {
 
 } // namespace
 
+// The display is the whole process's and stays initialised: unloading the driver would leak its
+// globals.
 struct OffscreenSurface::Native {
     ~Native() {
         if (display == EGL_NO_DISPLAY) return;
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-        eglTerminate(display);
+        if (pixels) eglDestroySurface(display, pixels);
+        if (context) eglDestroyContext(display, context);
     }
 
     EGLDisplay display = EGL_NO_DISPLAY;
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLSurface pixels = EGL_NO_SURFACE;
 };
 
 OffscreenSurface::OffscreenSurface(Int2 size) : _native(std::make_unique<Native>()), _size(size) {
@@ -47,12 +52,12 @@ OffscreenSurface::OffscreenSurface(Int2 size) : _native(std::make_unique<Native>
     EGLint configCount = 0;
     eglBindAPI(EGL_OPENGL_API);
     eglChooseConfig(display, wishes, &config, 1, &configCount);
-    const EGLContext context =
-        configCount > 0 ? eglCreateContext(display, config, EGL_NO_CONTEXT, version) : nullptr;
-    if (!context) throw Error("Cannot draw off-screen: OpenGL 3.3 is not available");
+    if (configCount > 0)
+        _native->context = eglCreateContext(display, config, EGL_NO_CONTEXT, version);
+    if (!_native->context) throw Error("Cannot draw off-screen: OpenGL 3.3 is not available");
 
-    const EGLSurface pixels = eglCreatePbufferSurface(display, config, extent);
-    if (!pixels || !eglMakeCurrent(display, pixels, pixels, context)) {
+    const EGLSurface pixels = _native->pixels = eglCreatePbufferSurface(display, config, extent);
+    if (!pixels || !eglMakeCurrent(display, pixels, pixels, _native->context)) {
         throw Error("Cannot draw off-screen at {}x{}", size.x, size.y);
     }
 }
