@@ -141,7 +141,7 @@ void ProfileViewModel::OnWillTransitionIn() {
     MenuScreen::OnWillTransitionIn();
     if (_ownedMedals.empty()) ListMedals();
     auto* const account = Services::Find<AuthenticationManager>();
-    if (!account) return AnnounceStanding();
+    if (!account || AuthenticationManager::IsLoggedIn()) return AnnounceStanding();
     account->Login(TiedTo(this, [this](bool) { AnnounceStanding(); }));
 }
 
@@ -149,6 +149,11 @@ void ProfileViewModel::OnFirstFrame() {
     MenuScreen::OnFirstFrame();
     _xpManager = Services::Find<XpManager>();
     Object().SetActive(false);
+}
+
+void ProfileViewModel::OnFrame() {
+    // XP restored from the account arrives some time after the login that asked for it.
+    if (_announcedXp && *_announcedXp != DevicePlayerXp()) AnnounceStanding();
 }
 
 void ProfileViewModel::ListMedals() {
@@ -161,7 +166,7 @@ void ProfileViewModel::ListMedals() {
 }
 
 void ProfileViewModel::AnnounceStanding() {
-    // The badge too, since XP restored from the account can change the level.
+    _announcedXp = DevicePlayerXp();
     for (const char* name : {"DisplayName", "DevicePlayerLevel", "PreviousLevelXp", "NextLevelXp",
                              "DevicePlayerXp", "LevelBadgeImage"}) {
         RaisePropertyChanged(name);

@@ -73,6 +73,7 @@ public:
 
 private:
     void OnFirstFrame() override;
+    void OnFrame() override;
     void ListMedals();
     void AnnounceStanding();
     /// The gauge is a slider, which sends back what it was given.
@@ -84,6 +85,7 @@ private:
 
     engine::Ref<class XpManager> _xpManager;
     std::vector<std::shared_ptr<OwnedMedal>> _ownedMedals;
+    std::optional<int> _announcedXp;
 };
 
 } // namespace Zelkova
