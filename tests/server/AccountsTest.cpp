@@ -2,8 +2,8 @@
 #include "engine/services/DeviceSecret.h"
 #include "server/Device.h"
 #include "server/LocalServers.h"
-#include "support/ChildProcess.h"
 #include "support/LogCapture.h"
+#include "support/ServerProcess.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -119,25 +119,7 @@ TEST_F(AccountsTest, DamagedDatabaseIsLeftAloneAndTheServiceIsDown) {
     EXPECT_EQ(engine::Files::Read(folder / "damaged/accounts.db"), rubbish);
 }
 
-/// The real program, over HTTPS with the certificate it makes.
-struct ServerProcess {
-    explicit ServerProcess(const std::filesystem::path& folder)
-        : process({"zelkova-server", "--data-dir", folder, "--bind", "127.0.0.1", "--port", "0",
-                   "--relay-port", "0"},
-                  folder.string() + ".log"),
-          caFile(folder / "certificate.pem") {
-        constexpr std::string_view Lead = "HTTPS on port ";
-        EXPECT_TRUE(support::WaitUntil(
-            [&] { return engine::Text::Contains(process.Output(), "and the relay"); }));
-        const std::string output = process.Output();
-        url = fmt::format("https://localhost:{}",
-                          std::stoi(output.substr(output.find(Lead) + Lead.size())));
-    }
-
-    support::ChildProcess process;
-    std::filesystem::path caFile;
-    std::string url;
-};
+using support::ServerProcess;
 
 TEST(ServerProgramTest, AcknowledgedScoresSurviveAKill) {
     const support::TempFolder folder;

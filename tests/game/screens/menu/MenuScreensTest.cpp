@@ -1,0 +1,195 @@
+#include "engine/audio/AudioSource.h"
+#include "engine/services/Online.h"
+#include "engine/ui/text/Label.h"
+#include "game/online/AuthenticationManager.h"
+#include "game/screens/menu/Leaderboard.h"
+#include "game/screens/menu/MissionBoard.h"
+#include "game/screens/menu/Profile.h"
+#include "game/screens/menu/SmallScreens.h"
+#include "game/screens/menu/Tutorial.h"
+#include "server/Device.h"
+#include "server/LocalServers.h"
+#include "support/GameTest.h"
+
+#include <gmock/gmock.h>
+
+namespace Zelkova {
+namespace {
+
+using namespace engine;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+/// The screens of the home scene, with a service behind them.
+class MenuScreens : public support::GameTest {
+protected:
+    MenuScreens() {
+        Online::Open({.serviceUrl = service.Url(), .dataFolder = folder.Path()});
+        LoadScene(
+            R"({"extends": "scenes/Base.json", "children": {"Terrain": null, "Camp": null}})");
+        Settle();
+    }
+
+    /// Until every reply is in and every segue over.
+    void Settle() {
+        Play(0.5f);
+        ASSERT_TRUE(support::WaitUntil([&] {
+            Step();
+            return !Online::IsBusy();
+        }));
+        Play(0.5f);
+    }
+
+    template <class T>
+    static T& The() {
+        return *Ref(FindInScenes<T>(Inactive::Include));
+    }
+    static MissionBoardViewModel& Board() { return The<MissionBoardViewModel>(); }
+    static bool IsShown(std::string_view text) {
+        return std::ranges::any_of(FindAllInScenes<Label>(),
+                                   [&](Label* label) { return label->ShownText() == text; });
+    }
+
+    static ScenarioPtr Titled(const std::string& title) {
+        const auto scenario = std::make_shared<Scenario>();
+        scenario->title = title;
+        return scenario;
+    }
+
+    /// Their scores on the board of "Hill" are 100, 200 and so on.
+    void PostRivals(int count) {
+        for (int rival = 1; rival <= count; ++rival) {
+            support::Device(service.Url(), folder / fmt::format("rival{}", rival))
+                .Score(100 * rival, 100);
+        }
+    }
+    void OpenLeaderboard(const std::string& title) {
+        Board().OpenScenario(Titled(title));
+        Settle();
+        The<ScenarioPopupViewModel>().ShowLeaderboard();
+    }
+    static std::vector<int> ShownRanks() {
+        std::vector<int> ranks;
+        for (const auto* row : FindAllInScenes<LeaderboardEntryViewModel>()) {
+            ranks.push_back(row->Rank());
+        }
+        std::ranges::sort(ranks);
+        return ranks;
+    }
+
+    server::LocalService service{folder.Path() / "server", std::vector<std::filesystem::path>()};
+};
+
+TEST_F(MenuScreens, TheSecondBlockHoldsThePlayersNeighboursOrTheRunnersUp) {
+    PostRivals(9);
+    OpenLeaderboard("Hill");
+    Settle();
+    EXPECT_TRUE(IsShown("Hill Leaders"));
+    EXPECT_THAT(ShownRanks(), ElementsAre(1, 2, 3, 4, 5, 6));
+
+    const std::pair<int, std::vector<int>> cases[] = {{250, {1, 2, 3, 7, 8, 9}},
+                                                      {850, {1, 2, 3, 4, 5, 6}}};
+    for (const auto& [score, ranks] : cases) {
+        The<AuthenticationManager>().ReportScore(Titled("Hill"), score, score);
+        The<LeaderboardViewModel>().OnWillTransitionIn();
+        Settle();
+        EXPECT_EQ(ShownRanks(), ranks) << score;
+        EXPECT_TRUE(IsShown(AuthenticationManager::DisplayName()));
+    }
+}
+
+TEST_F(MenuScreens, LateRepliesOfAnEarlierLoadAreIgnored) {
+    PostRivals(5);
+    OpenLeaderboard("Hill");
+    The<LeaderboardViewModel>().SetLeaderboardScenario(Titled("Dale"));
+    The<LeaderboardViewModel>().OnWillTransitionIn();
+    Settle();
+    EXPECT_TRUE(IsShown("Dale Leaders"));
+    EXPECT_THAT(ShownRanks(), IsEmpty());
+}
+
+TEST_F(MenuScreens, ARowWithoutAnEntryIsBlank) {
+    auto& row = SceneObject::Create("Row").Add<LeaderboardEntryViewModel>();
+    row.SetData({});
+    EXPECT_EQ(row.Rank(), 0);
+    EXPECT_FALSE(row.IsFirst() || row.IsAboveThird() || row.Picture());
+}
+
+TEST_F(MenuScreens, TheEditorReopensWithTheAccountsNameAndNoError) {
+    constexpr std::string_view TooShort = "Name must be between 3 and 20 characters";
+    AuthenticationManager::SetDisplayName("Ann Lee");
+    Board().OpenProfile();
+    Settle();
+    The<ProfileViewModel>().ChangeDisplayName();
+    Settle();
+
+    auto& editor = The<ChangeDisplayNameViewModel>();
+    editor.SetDisplayName("von   der\tHeide");
+    EXPECT_EQ(editor.DisplayName(), "Von DerHeide");
+    editor.SetDisplayName("bo");
+    Step();
+    EXPECT_TRUE(IsShown("Bo") && IsShown(TooShort));
+    editor.Commit();
+    Settle();
+    ASSERT_FALSE(editor.Object().IsActiveInHierarchy());
+
+    The<ProfileViewModel>().ChangeDisplayName();
+    Settle();
+    EXPECT_TRUE(IsShown("Ann Lee"));
+    EXPECT_FALSE(IsShown("Bo") || IsShown(TooShort));
+}
+
+TEST_F(MenuScreens, TheOpenProfileShowsXpAsItIsRestored) {
+    AuthenticationManager::EarnXp(450);
+    Board().OpenProfile();
+    Settle();
+    EXPECT_TRUE(IsShown("450 XP") && IsShown("Level 4"));
+}
+
+TEST_F(MenuScreens, TheTutorialIsNarratedAndBeginsAfresh) {
+    auto& tutorial = The<TutorialViewModel>();
+    const AudioSource& narrator = *Scenes::FindObject("Narrator")->Find<AudioSource>();
+    Board().OpenTutorial();
+    Play(2);
+    tutorial.NavigatePrevious();
+    EXPECT_FALSE(tutorial.HasPrevious());
+    tutorial.NavigateNext();
+    Play(2);
+    EXPECT_TRUE(tutorial.HasPrevious() && narrator.IsPlaying());
+
+    tutorial.Dismiss();
+    Play(1.5f);
+    EXPECT_FALSE(narrator.IsPlaying());
+    Board().OpenTutorial();
+    Play(1);
+    EXPECT_TRUE(tutorial.HasNext() && !tutorial.HasPrevious());
+}
+
+TEST_F(MenuScreens, AVoteIsReportedOnce) {
+    The<FeedbackViewModel>().VoteBugs();
+    const std::string events = Files::Read(folder / "analytics.jsonl");
+    EXPECT_THAT(events, testing::HasSubstr("VoteBugs"));
+    The<FeedbackViewModel>().VoteBugs();
+    EXPECT_EQ(Files::Read(folder / "analytics.jsonl"), events);
+}
+
+TEST_F(MenuScreens, TheLoginScreenMovesOnOnlyAfterASuccess) {
+    auto& login = Spawn(R"({"extends": "ui/menu/Screen.json", "AuthenticateViewModel": {}})",
+                        Scenes::FindObject("Menu"));
+    Step(2);
+    ASSERT_FALSE(login.IsActiveInHierarchy());
+
+    Online::Open({.dataFolder = folder.Path()});
+    The<AuthenticateViewModel>().ShowAuthenticatedView(Board(), The<FeedbackViewModel>());
+    Settle();
+    EXPECT_TRUE(login.IsActiveInHierarchy());
+
+    Online::Open({.serviceUrl = service.Url(), .dataFolder = folder.Path()});
+    The<AuthenticateViewModel>().Login();
+    Settle();
+    EXPECT_FALSE(login.IsActiveInHierarchy());
+    EXPECT_TRUE(IsShown("Suggestion box"));
+}
+
+} // namespace
+} // namespace Zelkova
