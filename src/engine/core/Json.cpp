@@ -11,6 +11,9 @@ namespace engine {
 
 /// One step on the way from a document to a value; the first step is the document's name.
 struct Json::Origin {
+    Origin(std::shared_ptr<const Origin> above, std::string name)
+        : parent(std::move(above)), step(std::move(name)) {}
+
     std::shared_ptr<const Origin> parent;
     std::string step;
 };
