@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/events/EventSystem.h"
 #include "game/battle/units/Unit.h"
 #include "game/input/VehicleInput.h"
 #include "game/net/NetworkManager.h"
@@ -35,6 +36,13 @@ void ForgetSceneState() {
     TerrainShadow::Reset();
 }
 
+/// The old scene's buttons are still there behind the fade, where a stray click would work them.
+Routine StopPointerEvents() {
+    // The click that began the transition is still being delivered.
+    co_await NextFrame();
+    if (EventSystem* const events = EventSystem::Current()) events->SetEnabled(false);
+}
+
 } // namespace
 
 void SceneLoader::TransitionToScene(const std::string& sceneName, bool isScenario) {
@@ -43,6 +51,7 @@ void SceneLoader::TransitionToScene(const std::string& sceneName, bool isScenari
     if (!isScenario && ScenarioState::IsMultiplayer()) {
         NetworkManager::Instance().DisconnectLater(FadeSeconds);
     }
+    StartRoutine(StopPointerEvents());
     StartRoutine(Transition(sceneName, isScenario));
 }
 

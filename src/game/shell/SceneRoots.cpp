@@ -119,12 +119,13 @@ void Bootstrap::OnCreated() {
 }
 
 void Bootstrap::OnFirstFrame() {
+    Messages::Subscribe<SceneChangingMessage>(this, [this] { _isLeaving = true; });
     StartRoutine(AnnounceScene());
 }
 
 void Bootstrap::OnFrame() {
-    // The desktop overlay answers Escape with a question instead.
-    if (WasEscapeReleased() && !FindInScenes<DesktopOverlayViewModel>()) {
+    // The desktop overlay answers Escape with a question instead, and goes once that is answered.
+    if (WasEscapeReleased() && !_isLeaving && !FindInScenes<DesktopOverlayViewModel>()) {
         World::Current().RequestQuit();
     }
 }

@@ -46,6 +46,7 @@ private:
     engine::Routine AnnounceScene();
 
     static inline engine::Ref<Bootstrap> _instance;
+    bool _isLeaving = false;
 };
 
 } // namespace Zelkova
