@@ -1,6 +1,7 @@
 #include "engine/render/Model.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/Json.h"
 #include "engine/render/DecodeBudget.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -33,6 +34,7 @@ Color FromLinear(Vec4 color) {
 Vec4 ToVector(std::span<const double> numbers, Vec4 fallback) {
     for (int i = 0; i < std::min<int>(4, std::ssize(numbers)); ++i) {
         fallback[i] = static_cast<float>(numbers[i]);
+        if (!std::isfinite(fallback[i])) throw Error("it holds too large a number");
     }
     return fallback;
 }
@@ -78,6 +80,16 @@ void ShadeFlat(MeshPart& part) {
     std::iota(part.indices.begin(), part.indices.end(), 0u);
 }
 
+/// The library follows nested values by recursion, however deep; our own parser has a limit.
+void CheckDescription(std::string_view file) {
+    constexpr std::size_t LengthOffset = 12;
+    constexpr std::size_t TextOffset = 20;
+    if (file.size() < TextOffset) throw Error("it is cut short");
+    std::uint32_t length = 0;
+    std::memcpy(&length, &file[LengthOffset], sizeof length);
+    Json::Parse(file.substr(TextOffset, length), "its description");
+}
+
 /// Turns the library's view of a file into ours, trusting none of its indices or sizes.
 class GltfReader {
 public:
@@ -104,6 +116,7 @@ private:
 };
 
 GltfReader::GltfReader(std::string_view bytes, const Model::TextureSource& textures) {
+    CheckDescription(bytes);
     tinygltf::TinyGLTF loader;
     // A model may come from a stranger, so it opens no file by itself.
     loader.SetFsCallbacks({[](const std::string&, void*) { return false; },
@@ -194,7 +207,7 @@ MeshPart GltfReader::ReadPart(const tinygltf::Primitive& primitive) const {
 
     MeshPart part;
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        Vertex& vertex = part.vertices.emplace_back(ToOurSpace(Vec3(positions[i])));
+        Vertex& vertex = part.vertices.emplace_back(Vertex{ToOurSpace(Vec3(positions[i]))});
         if (i < normals.size()) vertex.normal = ToOurSpace(Vec3(normals[i]));
         if (i < uvs.size()) vertex.uv = {uvs[i].x, 1.0f - uvs[i].y};
         if (i < colors.size()) vertex.color = Pixel::From(FromLinear(colors[i]));

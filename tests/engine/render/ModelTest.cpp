@@ -56,6 +56,7 @@ TEST_F(ModelTest, CorruptFilesAreErrorsThatNameThem) {
     const auto with = [](std::string_view from, std::string_view to) {
         return Glb(Text::Replace(Description, from, to));
     };
+    const std::string deepList = std::string(100'000, '[') + std::string(100'000, ']');
     const std::string files[] = {
         "",
         Glb(Description).substr(0, 300),
@@ -66,6 +67,8 @@ TEST_F(ModelTest, CorruptFilesAreErrorsThatNameThem) {
         with(R"("children": [1])", R"("children": [0])"),
         with(R"("material": 0)", R"("material": 1)"),
         with(R"("POSITION": 0)", R"("POSITION": 7)"),
+        with("[2, 1, 0]", "[2, 1e39, 0]"),
+        with(R"("scenes")", R"("extras": )" + deepList + R"(, "scenes")"),
         with(R"([{"byteLength")", R"([{"uri": "/etc/passwd", "byteLength")")};
     for (const std::string& file : files) {
         EXPECT_THAT([&] { Model::Parse(file, "Bad.glb", {}); },
