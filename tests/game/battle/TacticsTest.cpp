@@ -1,15 +1,45 @@
+#include "engine/behavior/BehaviorTree.h"
 #include "engine/core/Random.h"
+#include "game/battle/ai/BehaviorTreeScheduler.h"
+#include "game/battle/ai/Blackboard.h"
 #include "game/battle/units/Raycaster.h"
 #include "game/battle/units/Soldier.h"
 #include "game/battle/vehicles/Engine.h"
 #include "game/battle/vehicles/Vehicle.h"
 #include "game/battle/weapons/Gun.h"
+#include "game/shell/Messages.h"
 #include "support/BattleTest.h"
 
 namespace Zelkova {
 namespace {
 
 using namespace engine;
+
+std::string trace;
+
+/// Notes the name of the object whose tree ticks it.
+class NoteTick : public Task {
+    TaskResult OnTaskTick() override {
+        trace += Object().Name();
+        return TaskResult::Success;
+    }
+};
+
+/// A mover that notes what it is asked to do.
+class FakeMover : public Component, public ISteerable {
+    bool Face(Vec3 targetPos, ITarget*) override {
+        trace += fmt::format("face {} ", targetPos.z);
+        return true;
+    }
+    void MoveTo(Vec3 targetPos) override {
+        trace += fmt::format("move {}{} ", targetPos.z, _forceMoveFast ? " fast" : "");
+    }
+    void Stop() override { trace += "stop "; }
+    bool ForceMoveFast() const override { return _forceMoveFast; }
+    void SetForceMoveFast(bool isForced) override { _forceMoveFast = isForced; }
+
+    bool _forceMoveFast = false;
+};
 
 class Tactics : public support::BattleTest {
 protected:
@@ -22,7 +52,112 @@ protected:
     static float DistanceTo(const Unit& unit, Vec3 point) {
         return Length(Flat(unit.Object().Position() - point));
     }
+
+    /// A unit that the scheduler has not met yet, whose tree is that one task.
+    static Unit& Thinker(std::string_view task, Vec3 at = {}, std::string_view more = {}) {
+        return *Spawn(fmt::format(R"({{"position": [{}, {}, {}], "Unit": {{}}, "Blackboard": {{}},
+                                      "BehaviorTree": {{"_tree": {{"sequence": ["{}"]}}}}{}}})",
+                                  at.x, at.y, at.z, task, more))
+                    .Find<Unit>();
+    }
+    static TaskResult Tick(Unit& unit) { return unit.Find<BehaviorTree>()->Tick(); }
+    static Blackboard& Board(Unit& unit) { return *unit.Find<Blackboard>(); }
 };
+
+TEST_F(Tactics, SchedulerThinksForOneTreeAFrameAndStopsAfterThePassInWhichThePlayerDies) {
+    Types().Add<NoteTick>();
+    for (const char* name : {"A", "B", "C"}) {
+        SceneObject& object = Spawn(R"({"BehaviorTree": {"_tree": {"sequence": ["NoteTick"]}}})");
+        object.SetName(name);
+        Services::Find<BehaviorTreeScheduler>()->RegisterBehaviorTree(*object.Find<BehaviorTree>());
+    }
+    const auto frames = [&](int count) {
+        std::string seen;
+        for (int frame = 0; frame < count; ++frame) {
+            trace.clear();
+            Step();
+            seen += trace.empty() ? "-" : trace;
+        }
+        return seen;
+    };
+    EXPECT_EQ(frames(9), "ABC-ABC-A");
+
+    Messages::Raise(DevicePlayerKilledMessage{});
+    EXPECT_EQ(frames(8), "BC------");
+}
+
+TEST_F(Tactics, OrderConditionsHoldForTheirOwnOrderAndHandOnItsPoint) {
+    const std::pair<const char*, std::vector<Order>> conditions[] = {
+        {"IsSecureObjectiveOrder", {Order::SecureObjective, Order::SecureObjectiveBullish}},
+        {"IsFormationVeeOrder", {Order::FormationVee}},
+        {"IsFormationLineOrder", {Order::FormationLine}},
+        {"IsFormationColumnOrder", {Order::FormationColumn}},
+        {"IsMoveToOrder", {Order::MoveTo}},
+        {"IsHoldPositionOrder", {Order::HoldPosition}},
+        {"IsAmbushOrder", {Order::Ambush}},
+        {"IsHuntOrder", {Order::Hunt}}};
+    for (const auto& [condition, matches] : conditions) {
+        Unit& unit = Thinker(condition);
+        for (int value = 0; value < std::ssize(EnumNames(Order())); ++value) {
+            const auto order = static_cast<Order>(value);
+            const bool isMatch = std::ranges::find(matches, order) != matches.end();
+            unit.SetCurrentOrder(order);
+            unit.SetCurrentOrderTargetPos({0, 0, 10.0f + static_cast<float>(value)});
+            Board(unit).TargetPosition = {1, 0, 1};
+            EXPECT_EQ(Tick(unit), isMatch ? TaskResult::Success : TaskResult::Failure)
+                << condition << " " << EnumName(order);
+            EXPECT_EQ(Board(unit).TargetPosition,
+                      isMatch ? unit.CurrentOrderTargetPos() : Vec3(1, 0, 1))
+                << condition << " " << EnumName(order);
+        }
+    }
+}
+
+TEST_F(Tactics, MovingAndFacingTasksActOnlyOnWhatTheBoardHolds) {
+    Types().Add<FakeMover>();
+    Unit& mover = Thinker("MoveToward", {}, R"(, "FakeMover": {})");
+    trace.clear();
+    EXPECT_EQ(Tick(mover), TaskResult::Failure) << "the world's origin is no destination";
+
+    Board(mover).TargetPosition = {0, 0, 40};
+    Board(mover).ForceMoveFast = true;
+    Board(mover).OverrideMoveComplete = true;
+    EXPECT_EQ(Tick(mover), TaskResult::Success);
+    EXPECT_EQ(Tick(mover), TaskResult::Success);
+    EXPECT_FALSE(Board(mover).OverrideMoveComplete);
+    EXPECT_EQ(trace, "move 40 fast ") << "the assault's own move counts as done once";
+
+    Unit& facer = Thinker("FaceTarget", {}, R"(, "FakeMover": {})");
+    trace.clear();
+    EXPECT_EQ(Tick(facer), TaskResult::Failure);
+    Board(facer).Target = &PlaceDummy("Tiger", {0, 70});
+    EXPECT_EQ(Tick(facer), TaskResult::Success);
+    EXPECT_EQ(trace, "stop face 70 ");
+
+    Unit& stranded = Thinker("FaceDirection");
+    EXPECT_EQ(Tick(stranded), TaskResult::Failure);
+    EXPECT_EQ(log.Count("FaceDirection behavior has no steerable to drive!"), 1);
+}
+
+TEST_F(Tactics, FollowersClaimTheNearestPlaceAndStandInItUntilItIsFarOff) {
+    Unit& leader = *Spawn(R"({"Unit": {}})").Find<Unit>();
+    Unit& left = Thinker("MaintainLineFormation", {-25, 0, 0});
+    Unit& right = Thinker("MaintainLineFormation", {35, 0, 0});
+    leader.SetFormationMembers({&leader, &left, &right});
+    Tick(right);
+    Tick(left);
+    EXPECT_EQ(right.FormationOrdinal(), 1);
+    EXPECT_EQ(left.FormationOrdinal(), 0);
+
+    // Slot 0 of a tank's line lies 20 m to the left and 2 m ahead.
+    for (const auto& [z, isMoving] :
+         {std::pair{5.0f, true}, {2.5f, false}, {5.0f, false}, {8.0f, true}, {5.0f, true}}) {
+        left.Object().SetPosition({-20, 0, z});
+        EXPECT_EQ(Tick(left), isMoving ? TaskResult::Success : TaskResult::Failure) << z;
+    }
+    EXPECT_LT(Distance(Board(left).TargetPosition, {-20, 0, 2}), 0.01f);
+    EXPECT_LT(Distance(Board(left).TargetFacing, Axis::Forward), 0.001f);
+}
 
 TEST_F(Tactics, EveryMoverFindsItsWayAroundAWallAndStops) {
     float x = -400;

@@ -68,6 +68,47 @@ TEST_F(Units, SearchesWeighVehiclesAndRespectCover) {
     EXPECT_EQ(Manifest().GetClosest(0, eye), nullptr);
 }
 
+TEST_F(Units, FormationSlotsOutlastTheirMembers) {
+    const auto bare = []() -> Unit& { return *Spawn(R"({"Unit": {}})").Find<Unit>(); };
+    Unit& leader = bare();
+    Unit& first = bare();
+    Unit& second = bare();
+    Unit& third = bare();
+    leader.SetFormationMembers({&leader, &first, &second, &third});
+    EXPECT_FALSE(leader.IsInFormation(leader));
+    EXPECT_EQ(leader.FormationLeader(), nullptr);
+    EXPECT_EQ(leader.AvailableFormationOrdinals(), (std::vector{0, 1, 2}));
+
+    leader.UseFormationMemberOrdinal(0, first);
+    leader.UseFormationMemberOrdinal(1, second);
+    second.LeaveFormation();
+    EXPECT_EQ(second.FormationLeader(), nullptr);
+    EXPECT_FALSE(second.FormationOrdinal());
+    EXPECT_EQ(leader.AvailableFormationOrdinals(), (std::vector{1, 2}));
+
+    first.SetCurrentOrder(Order::FormationVee);
+    third.SetCurrentOrder(Order::Hunt);
+    leader.SetFormationMembers({&second});
+    EXPECT_EQ(first.CurrentOrder(), Order::HoldPosition);
+    EXPECT_EQ(third.CurrentOrder(), Order::Hunt);
+    EXPECT_EQ(first.FormationLeader(), nullptr);
+    EXPECT_FALSE(first.FormationOrdinal());
+    EXPECT_EQ(second.FormationLeader(), &leader);
+    EXPECT_EQ(leader.AvailableFormationOrdinals(), (std::vector{0}));
+}
+
+TEST_F(Units, BuildingsAndFriendsTakeUpGroundButEnemiesDoNot) {
+    const Unit& self = PlaceDummy("Sherman75", {0, 0});
+    PlaceDummy("Sherman75", {20, 0});
+    PlaceDummy("Tiger", {40, 0});
+    PlaceWall({60, 0}, 4, 4);
+    Step(2);
+    for (const auto& [x, isTaken] :
+         {std::pair{0.0f, false}, {20.0f, true}, {40.0f, false}, {60.0f, true}, {80.0f, false}}) {
+        EXPECT_EQ(self.IsPositionOccupiedByFriendlies({x, 1, 0}), isTaken) << x;
+    }
+}
+
 TEST_F(Units, SquadPassesOnItsLeadAndFormsLineAtTheFirstShot) {
     UnitGroup& squad =
         PlaceSquad({"Sherman75", "Sherman75", "Sherman75"}, {0, 0}, 0, Order::MoveTo);

@@ -79,8 +79,9 @@ float Armor::FireChanceBonus() const {
 }
 
 bool Armor::TryToIgnite(const Projectile& projectile) {
-    if (!_vehicle || projectile.DamagePower() < MinIncendiaryPower) return false;
-    if (Random().Value() > FireChanceBonus() + FireChancePerPower * projectile.DamagePower())
+    if (projectile.DamagePower() < MinIncendiaryPower) return false;
+    const float draw = Random().Value();
+    if (!_vehicle || draw > FireChanceBonus() + FireChancePerPower * projectile.DamagePower())
         return false;
     _vehicle->Burn();
     return true;

@@ -55,7 +55,7 @@ bool VehicleComponent::IsOnPlayerUnit() const {
 
 bool VehicleComponent::HandlePenetration(const Projectile& projectile) {
     _timeOfLastPenetration = Time::Now();
-    if (!IsAlive() || Random().Value() >= _hitChance) return false;
+    if (!IsAlive() || Random().Value() > _hitChance) return false;
     TakeDamage(projectile.DamagePower() * Random().Range(0.7f, 1.3f));
     return true;
 }
