@@ -17,6 +17,7 @@ class DevicePlayerKilledNetworkMessage;
 class ScenarioEndCriterion;
 class ScenarioEndNetworkMessage;
 class Unit;
+class XpManager;
 
 /// The match is over, and its outcome and XP are booked.
 struct ScenarioEndedMessage {};
@@ -144,6 +145,7 @@ private:
     int _numScenariosDraw = 0;
     int _lifetimeNumCasualtiesInflicted = 0;
     int _lifetimeNumCasualtiesSuffered = 0;
+    engine::Ref<XpManager> _xpManager;
     engine::Bounds _scenarioBounds;
     float _scenarioStartTime = 0.0f;
     std::optional<int> _winningForceIndex;
