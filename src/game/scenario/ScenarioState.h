@@ -86,6 +86,9 @@ public:
     // Its end
 
     /// The rules are asked every ten seconds, in the order in which they were added.
+    const std::vector<std::shared_ptr<ScenarioEndCriterion>>& EndCriteria() const {
+        return _endCriteria;
+    }
     void AddEndCritera(std::shared_ptr<ScenarioEndCriterion> newEndCriterion);
     /// Books the outcome that `WinningForceIndex` names, the medals and the XP, and raises
     /// `ScenarioEndedMessage`. A match ends once, and not at all while it is being left.
