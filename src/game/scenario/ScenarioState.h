@@ -17,6 +17,7 @@ class DevicePlayerKilledNetworkMessage;
 class ScenarioEndCriterion;
 class ScenarioEndNetworkMessage;
 class Unit;
+class XpManager;
 
 /// The match is over, and its outcome and XP are booked.
 struct ScenarioEndedMessage {};
@@ -85,6 +86,9 @@ public:
     // Its end
 
     /// The rules are asked every ten seconds, in the order in which they were added.
+    const std::vector<std::shared_ptr<ScenarioEndCriterion>>& EndCriteria() const {
+        return _endCriteria;
+    }
     void AddEndCritera(std::shared_ptr<ScenarioEndCriterion> newEndCriterion);
     /// Books the outcome that `WinningForceIndex` names, the medals and the XP, and raises
     /// `ScenarioEndedMessage`. A match ends once, and not at all while it is being left.
@@ -144,6 +148,7 @@ private:
     int _numScenariosDraw = 0;
     int _lifetimeNumCasualtiesInflicted = 0;
     int _lifetimeNumCasualtiesSuffered = 0;
+    engine::Ref<XpManager> _xpManager;
     engine::Bounds _scenarioBounds;
     float _scenarioStartTime = 0.0f;
     std::optional<int> _winningForceIndex;

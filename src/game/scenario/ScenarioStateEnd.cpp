@@ -48,6 +48,7 @@ int Weigh(const std::map<TargetClassification, int>& book, const Weights& weight
 } // namespace
 
 Routine ScenarioState::RunMatch() {
+    _xpManager = Services::Find<XpManager>();
     if (IsMultiplayer()) {
         co_await Until([] { return AreTeamsSpawned(); });
         co_await NextFrame();
@@ -139,7 +140,7 @@ void ScenarioState::ComputeXpEarned() {
     }
     xp += _timeBonus;
     if (!IsDevicePlayerAlive()) xp /= 2;
-    if (auto* const xpManager = Services::Find<XpManager>()) xpManager->EarnXp(xp);
+    if (_xpManager) _xpManager->EarnXp(xp);
 }
 
 int ScenarioState::ClaimWinCredit() const {

@@ -5,6 +5,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/battle/support/SoftBuilding.h"
+#include "game/scenario/EndCriteria.h"
+#include "game/scenario/ScenarioState.h"
 #include "game/scenario/VictoryFlag.h"
 #include "game/scenario/bundle/Placeholders.h"
 #include "game/scenario/bundle/ScenarioLoader.h"
@@ -97,6 +99,9 @@ TEST_F(Bundles, PlaceholdersBecomeTheGamesOwnObjects) {
     EXPECT_TRUE(Scenes::FindObject("Hut")->Find<SoftBuilding>());
     ASSERT_EQ(VictoryFlag::Instances().size(), 1u);
     EXPECT_EQ(VictoryFlag::Instances().front()->Holder(), 0);
+    const auto& rules = FindInScenes<ScenarioState>()->EndCriteria();
+    ASSERT_EQ(rules.size(), 3u) << "the scenario's two and the victory location's";
+    EXPECT_TRUE(dynamic_cast<const VictoryLocationOwnedEndCriterion*>(rules.back().get()));
     EXPECT_FALSE(FindInScenes<ScenarioUnit>());
     Step(3);
     EXPECT_TRUE(Scenes::FindObject("LocationMarker")) << "it removes itself without a location";

@@ -132,6 +132,8 @@ Routine ScenarioLoader::Load() {
 
     if (_loaderCamera) _loaderCamera->Object().SetActive(false);
     ReplaceStubs();
+    auto* const match = FindInScenes<ScenarioState>();
+    if (match && _scenarioVictoryLocation) match->AddEndCritera(_victoryLocationOwnedEndCriterion);
     if (_loaderCamera) Destroy(_loaderCamera->Object());
     Log::Info("Destroyed loader camera");
     co_await NextFrame();
@@ -168,16 +170,14 @@ void ScenarioLoader::ReplaceStubs() {
 }
 
 void ScenarioLoader::ReplaceVictoryLocation() {
-    const auto* const stub = FindInScenes<ScenarioVictoryLocation>();
+    auto* const stub = FindInScenes<ScenarioVictoryLocation>();
     if (!stub || !_victoryLocationTemplate) return;
     const SceneObject& location = Instantiate(*_victoryLocationTemplate, stub->Object().Position(),
                                               stub->Object().Rotation());
     if (auto* const flag = location.FindBelow<VictoryFlag>()) {
         flag->SetStartForceIndex(static_cast<int>(stub->StartForce));
     }
-    if (auto* const match = FindInScenes<ScenarioState>()) {
-        match->AddEndCritera(_victoryLocationOwnedEndCriterion);
-    }
+    _scenarioVictoryLocation = stub;
     Destroy(stub->Object());
 }
 

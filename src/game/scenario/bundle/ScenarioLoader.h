@@ -11,6 +11,7 @@ class Camera;
 
 namespace Zelkova {
 
+class ScenarioVictoryLocation;
 class VictoryLocationOwnedEndCriterion;
 
 /// Starts a user-made scenario: adds the bundle's scene and "ScenarioBase" to its own, puts the
@@ -46,6 +47,8 @@ private:
     std::shared_ptr<VictoryLocationOwnedEndCriterion> _victoryLocationOwnedEndCriterion;
     /// The view until the player's own is there.
     engine::Ref<engine::Camera> _loaderCamera;
+    /// The placeholder that became the victory location, until the end of that frame.
+    engine::Ref<ScenarioVictoryLocation> _scenarioVictoryLocation;
 };
 
 } // namespace Zelkova
