@@ -79,6 +79,26 @@ TEST_F(Gunnery, ShermanMustFlankTheHeavyTanks) {
     }
 }
 
+TEST_F(Gunnery, GlancingShotFliesOnAtOnceSlowerAndBlunter) {
+    Spawn(R"({"layer": 9, "position": [0, 2, 15], "BoxCollider": {"_size": [6, 6, 0.2]},
+        "Armor": {"_effectiveThicknessFront": 500, "_effectiveThicknessSides": 500,
+        "_effectiveThicknessRear": 500, "_effectiveThicknessTop": 500}})");
+    Step();
+    const Projectile& shell = Launch("Ap75", {0, 2, 0}, {0, 2, 15});
+    Step();
+    const Vec3 before = shell.Object().Position();
+    const float stride = before.z;
+    const float penetration = shell.Penetration();
+    ASSERT_LT(stride, 14.9f) << "the plate is struck in the second frame";
+
+    Step();
+    ASSERT_EQ(log.Count("Pawwhhing!"), 1);
+    const float glance = Distance(shell.Object().Position(), before);
+    EXPECT_NEAR(glance, 0.7f * stride, 0.01f) << "it turns and goes on in the same frame";
+    EXPECT_LT(shell.Object().Position().z, 14.9f) << "back the way it came, not through the plate";
+    EXPECT_NEAR(shell.Penetration(), 0.25f * penetration - 0.016f * glance, 0.01f);
+}
+
 TEST_F(Gunnery, BlastSparesThoseBehindAWallAndCratersTheGroundNearThePlayer) {
     Place("ridden/Sherman75", {0, -150}, 180);
     Unit& exposed = PlaceDummy("USRifle", {0, -2});
