@@ -4,6 +4,7 @@
 #include "game/battle/vehicles/Commander.h"
 #include "game/battle/vehicles/Engine.h"
 #include "game/battle/vehicles/Gunner.h"
+#include "game/battle/vehicles/Loader.h"
 #include "game/battle/vehicles/Turret.h"
 #include "game/battle/vehicles/Vehicle.h"
 #include "game/battle/weapons/Gun.h"
@@ -97,6 +98,54 @@ TEST_F(Gunnery, GlancingShotFliesOnAtOnceSlowerAndBlunter) {
     EXPECT_NEAR(glance, 0.7f * stride, 0.01f) << "it turns and goes on in the same frame";
     EXPECT_LT(shell.Object().Position().z, 14.9f) << "back the way it came, not through the plate";
     EXPECT_NEAR(shell.Penetration(), 0.25f * penetration - 0.016f * glance, 0.01f);
+}
+
+TEST_F(Gunnery, BarrelTakesTheShortWayWithinItsArcAndSinksAfterTheShot) {
+    const SceneObject& turret = Spawn(R"({"position": [0, 2, 0], "Turret": {}, "children": {
+        "Gun": {"Gun": {"_projectileTemplate": "templates/shells/Ap75.json"}}}})");
+    Gun& gun = *turret.FindBelow<Gun>();
+    Step();
+    const auto pitch = [&] { return gun.Object().LocalEuler().x; };
+
+    gun.ElevateTo({0, 1000, 100});
+    Play(1);
+    EXPECT_NEAR(pitch(), 357, 0.1) << "3 degrees a second";
+    Play(4);
+    EXPECT_NEAR(pitch(), 350, 0.11) << "raised no more than 10 degrees";
+
+    gun.ElevateTo(Vec3{0, 2, 0} + FromEuler(5, 0, 0) * Axis::Forward * 100.0f);
+    Play(5);
+    EXPECT_NEAR(pitch(), 5, 0.11) << "lowered through level";
+
+    gun.Shoot({0, 2, 100}, 1);
+    Play(1);
+    EXPECT_NEAR(pitch(), 2, 0.11) << "sinking back to level";
+    Play(2);
+    EXPECT_NEAR(DeltaAngle(pitch(), 0), 0, 0.11);
+}
+
+TEST_F(Gunnery, LoaderFinishesWhatHeStartedAndChangesRoundsOnlyForAnotherKind) {
+    const Unit& tank = PlaceDummy("Sherman75", {0, 0});
+    Loader& loader = *tank.FindBelow<Loader>();
+    const Gun& gun = *tank.FindBelow<Gun>();
+    Step(2);
+    ASSERT_EQ(gun.LoadedMunition(), MunitionType::Ap);
+    // An AI loader takes 0.8 to 1.2 times the gun's load time.
+    const float load = gun.LoadTime();
+
+    loader.LoadMunition(MunitionType::He);
+    Play(0.75f * load);
+    loader.LoadMunition(MunitionType::He);
+    EXPECT_EQ(gun.LoadedMunition(), MunitionType::Ap) << "the round in the breech stays ready";
+    Play(0.5f * load);
+    EXPECT_EQ(gun.LoadedMunition(), MunitionType::He) << "not started afresh";
+
+    loader.LoadMunition(MunitionType::Ap);
+    Play(0.75f * load);
+    EXPECT_EQ(gun.LoadedMunition(), MunitionType::He);
+    loader.TakeDamage(0);
+    Play(0.6f * load);
+    EXPECT_EQ(gun.LoadedMunition(), MunitionType::He) << "he fell before he was done";
 }
 
 TEST_F(Gunnery, BlastSparesThoseBehindAWallAndCratersTheGroundNearThePlayer) {
