@@ -7,6 +7,7 @@
 #include "game/battle/vehicles/Loader.h"
 #include "game/battle/vehicles/Turret.h"
 #include "game/battle/vehicles/Vehicle.h"
+#include "game/battle/weapons/AutonomousGun.h"
 #include "game/battle/weapons/Gun.h"
 #include "game/battle/weapons/GunCarriage.h"
 #include "game/battle/weapons/Projectile.h"
@@ -245,6 +246,20 @@ TEST_F(Gunnery, OnlyThePlayersPartsAreRepairedAndEnginesFadeAtHisDeath) {
     Play(31);
     EXPECT_FALSE(player.FindBelow<Commander>()->IsAlive());
     EXPECT_FALSE(running.Find<AudioSource>()->IsPlaying());
+}
+
+TEST_F(Gunnery, MachineGunTakesOnlyInfantryWithinItsArcAndRange) {
+    const Unit& tank = PlaceDummy("Sherman75", {0, 0});
+    PlaceDummy("Tiger", {0, 60});
+    PlaceDummy("WehrmachtRifle", {60, 60});
+    PlaceDummy("WehrmachtRifle", {-3, 240});
+    Step(2);
+    tank.FindBelow<AutonomousGun>()->SetEnabled(true);
+    Play(15);
+    EXPECT_FALSE(ScenarioState::ShotsFired()) << "a tank, a man off to the side and one too far";
+
+    PlaceDummy("WehrmachtRifle", {3, 150});
+    EXPECT_TRUE(PlayUntil(ScenarioState::ShotsFired, 10));
 }
 
 TEST_F(Gunnery, TowedGunTurnsAboutBeforeItFiresAndFallsWithItsLastMan) {
