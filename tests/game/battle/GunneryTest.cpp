@@ -4,8 +4,10 @@
 #include "game/battle/vehicles/Commander.h"
 #include "game/battle/vehicles/Engine.h"
 #include "game/battle/vehicles/Gunner.h"
+#include "game/battle/vehicles/Loader.h"
 #include "game/battle/vehicles/Turret.h"
 #include "game/battle/vehicles/Vehicle.h"
+#include "game/battle/weapons/AutonomousGun.h"
 #include "game/battle/weapons/Gun.h"
 #include "game/battle/weapons/GunCarriage.h"
 #include "game/battle/weapons/Projectile.h"
@@ -77,6 +79,74 @@ TEST_F(Gunnery, ShermanMustFlankTheHeavyTanks) {
         EXPECT_EQ(log.Count("Penetrate!") > penetrations, shot.penetrates);
         EXPECT_EQ(log.Count("Pawwhhing!") > ricochets, !shot.penetrates);
     }
+}
+
+TEST_F(Gunnery, GlancingShotFliesOnAtOnceSlowerAndBlunter) {
+    Spawn(R"({"layer": 9, "position": [0, 2, 15], "BoxCollider": {"_size": [6, 6, 0.2]},
+        "Armor": {"_effectiveThicknessFront": 500, "_effectiveThicknessSides": 500,
+        "_effectiveThicknessRear": 500, "_effectiveThicknessTop": 500}})");
+    Step();
+    const Projectile& shell = Launch("Ap75", {0, 2, 0}, {0, 2, 15});
+    Step();
+    const Vec3 before = shell.Object().Position();
+    const float stride = before.z;
+    const float penetration = shell.Penetration();
+    ASSERT_LT(stride, 14.9f) << "the plate is struck in the second frame";
+
+    Step();
+    ASSERT_EQ(log.Count("Pawwhhing!"), 1);
+    const float glance = Distance(shell.Object().Position(), before);
+    EXPECT_NEAR(glance, 0.7f * stride, 0.01f) << "it turns and goes on in the same frame";
+    EXPECT_LT(shell.Object().Position().z, 14.9f) << "back the way it came, not through the plate";
+    EXPECT_NEAR(shell.Penetration(), 0.25f * penetration - 0.016f * glance, 0.01f);
+}
+
+TEST_F(Gunnery, BarrelTakesTheShortWayWithinItsArcAndSinksAfterTheShot) {
+    const SceneObject& turret = Spawn(R"({"position": [0, 2, 0], "Turret": {}, "children": {
+        "Gun": {"Gun": {"_projectileTemplate": "templates/shells/Ap75.json"}}}})");
+    Gun& gun = *turret.FindBelow<Gun>();
+    Step();
+    const auto pitch = [&] { return gun.Object().LocalEuler().x; };
+
+    gun.ElevateTo({0, 1000, 100});
+    Play(1);
+    EXPECT_NEAR(pitch(), 357, 0.1) << "3 degrees a second";
+    Play(4);
+    EXPECT_NEAR(pitch(), 350, 0.11) << "raised no more than 10 degrees";
+
+    gun.ElevateTo(Vec3{0, 2, 0} + FromEuler(5, 0, 0) * Axis::Forward * 100.0f);
+    Play(5);
+    EXPECT_NEAR(pitch(), 5, 0.11) << "lowered through level";
+
+    gun.Shoot({0, 2, 100}, 1);
+    Play(1);
+    EXPECT_NEAR(pitch(), 2, 0.11) << "sinking back to level";
+    Play(2);
+    EXPECT_NEAR(DeltaAngle(pitch(), 0), 0, 0.11);
+}
+
+TEST_F(Gunnery, LoaderFinishesWhatHeStartedAndChangesRoundsOnlyForAnotherKind) {
+    const Unit& tank = PlaceDummy("Sherman75", {0, 0});
+    Loader& loader = *tank.FindBelow<Loader>();
+    const Gun& gun = *tank.FindBelow<Gun>();
+    Step(2);
+    ASSERT_EQ(gun.LoadedMunition(), MunitionType::Ap);
+    // An AI loader takes 0.8 to 1.2 times the gun's load time.
+    const float load = gun.LoadTime();
+
+    loader.LoadMunition(MunitionType::He);
+    Play(0.75f * load);
+    loader.LoadMunition(MunitionType::He);
+    EXPECT_EQ(gun.LoadedMunition(), MunitionType::Ap) << "the round in the breech stays ready";
+    Play(0.5f * load);
+    EXPECT_EQ(gun.LoadedMunition(), MunitionType::He) << "not started afresh";
+
+    loader.LoadMunition(MunitionType::Ap);
+    Play(0.75f * load);
+    EXPECT_EQ(gun.LoadedMunition(), MunitionType::He);
+    loader.TakeDamage(0);
+    Play(0.6f * load);
+    EXPECT_EQ(gun.LoadedMunition(), MunitionType::He) << "he fell before he was done";
 }
 
 TEST_F(Gunnery, BlastSparesThoseBehindAWallAndCratersTheGroundNearThePlayer) {
@@ -176,6 +246,20 @@ TEST_F(Gunnery, OnlyThePlayersPartsAreRepairedAndEnginesFadeAtHisDeath) {
     Play(31);
     EXPECT_FALSE(player.FindBelow<Commander>()->IsAlive());
     EXPECT_FALSE(running.Find<AudioSource>()->IsPlaying());
+}
+
+TEST_F(Gunnery, MachineGunTakesOnlyInfantryWithinItsArcAndRange) {
+    const Unit& tank = PlaceDummy("Sherman75", {0, 0});
+    PlaceDummy("Tiger", {0, 60});
+    PlaceDummy("WehrmachtRifle", {60, 60});
+    PlaceDummy("WehrmachtRifle", {-3, 240});
+    Step(2);
+    tank.FindBelow<AutonomousGun>()->SetEnabled(true);
+    Play(15);
+    EXPECT_FALSE(ScenarioState::ShotsFired()) << "a tank, a man off to the side and one too far";
+
+    PlaceDummy("WehrmachtRifle", {3, 150});
+    EXPECT_TRUE(PlayUntil(ScenarioState::ShotsFired, 10));
 }
 
 TEST_F(Gunnery, TowedGunTurnsAboutBeforeItFiresAndFallsWithItsLastMan) {

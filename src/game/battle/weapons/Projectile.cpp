@@ -39,7 +39,6 @@ constexpr float ZipByDistance = 8.0f;
 /// Craters are dug only this near to the player.
 constexpr float CraterDistance = 200.0f;
 
-constexpr float RicochetStandOff = 0.05f;
 constexpr float RicochetSpeedShare = 0.7f;
 constexpr float RicochetPenetrationShare = 0.25f;
 
@@ -115,15 +114,10 @@ bool Projectile::StopsAtObstacle() {
                                       _speed * Time::Delta(), FlightStoppers);
     if (!hit) return false;
 
-    const float speed = _speed;
-    if (const auto impactType = Strike(*hit)) {
-        Impact(*impactType, hit->point);
-        return true;
-    }
-    // Only a ricochet slows it. It turns at the plate, not where this frame's step began.
-    const bool hasGlanced = _speed < speed;
-    if (hasGlanced) Object().SetPosition(hit->point + hit->normal * RicochetStandOff);
-    return hasGlanced;
+    // A ricochet only turns and slows it, and this frame's step goes on along the new course.
+    const std::optional<ImpactType> impactType = Strike(*hit);
+    if (impactType) Impact(*impactType, hit->point);
+    return impactType.has_value();
 }
 
 void Projectile::Advance() {
