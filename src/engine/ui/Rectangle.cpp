@@ -145,6 +145,11 @@ void Rectangle::Settle() {
     if (Vec2(position) != _settledPosition) _anchoredPosition = Vec2(position) - origin;
     _settledPosition = origin + _anchoredPosition;
     Object().SetLocalPosition({_settledPosition, position.z});
+
+    const Vec2 size = span.Size() + _sizeOffset;
+    if (size == _settledSize) return;
+    _settledSize = size;
+    Resized.Raise();
 }
 
 void Rectangle::SettleFromTop() {

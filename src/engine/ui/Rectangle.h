@@ -2,6 +2,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Signal.h"
 
 #include <array>
 
@@ -77,6 +78,9 @@ public:
     /// Brings the object's position in line with the anchors, or the reverse if it was moved.
     void Settle();
 
+    /// Raised by a settling that finds the size changed since the last, as after a layout pass.
+    Signal<> Resized;
+
 private:
     void OnSettingsRead(const Json& settings) override;
     void ReadAnchor(const Json& json);
@@ -95,6 +99,7 @@ private:
 
     /// The object's local x and y as last settled; any other value means that it was moved.
     Vec2 _settledPosition{};
+    Vec2 _settledSize{};
     Rect _slot;
     Ref<SceneObject> _slotParent;
     mutable Ref<Rectangle> _parent;

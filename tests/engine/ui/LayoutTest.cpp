@@ -1,3 +1,4 @@
+#include "engine/ui/layout/Layout.h"
 #include "engine/ui/UiFixture.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/graphics/Picture.h"
@@ -25,6 +26,21 @@ TEST_F(LayoutTest, AnchorsInsetsAndLayoutsPlaceTheBoxes) {
     for (const auto& [path, expected] : cases) {
         EXPECT_EQ(BoundsOf(canvas, path), expected) << path;
     }
+}
+
+TEST_F(LayoutTest, ABoxSaysOnceThatALayoutPassResizedIt) {
+    SceneObject& list = Spawn(R"({"Canvas": {}, "Rectangle": {"size": [400, 200]},
+        "VerticalLayout": {}, "children": {"Head": {"LayoutElement": {"height": 50}}, "Rest": {}}})");
+    Step();
+    int resizes = 0;
+    Rectangle& rest = Rectangle::Of(list.Child(1));
+    rest.Resized.Add(&rest, [&] { ++resizes; });
+    Step();
+    EXPECT_EQ(resizes, 0);
+    list.Child(0).Find<LayoutElement>()->SetPreferredHeight(80);
+    Step(2);
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(rest.Size().y, 120.0f);
 }
 
 TEST_F(LayoutTest, ARootCanvasFollowsItsObjectAndKeepsItsDepth) {

@@ -6,7 +6,9 @@
 #include "engine/ui/widgets/Slider.h"
 #include "game/velagui/ViewModelExpectations.h"
 #include "game/velagui/behaviours/WidgetBehaviours.h"
+#include "game/velagui/bindings/PointerBindings.h"
 #include "game/velagui/bindings/SparseCollectionBinding.h"
+#include "game/velagui/bindings/TextBindings.h"
 #include "game/velagui/navigation/PagedViewModel.h"
 #include "game/velagui/navigation/RootViewStack.h"
 #include "support/GameTest.h"
@@ -127,6 +129,7 @@ TEST_F(BindingsTest, ABindingSeeksPastViewModelsThatLackItsNameAndWarnsOfNone) {
     const SceneObject& bound =
         Widget(R"("ViewModel": {}, "Label": {}, "TextBinding": {"propertyName": "Number"})");
     EXPECT_EQ(bound.Find<Label>()->GetText(), "7");
+    EXPECT_EQ(bound.Find<TextBinding>()->TargetPropertyInfo()->name, "Number");
     Widget(R"("TextBinding": {"propertyName": "number"})");
     EXPECT_TRUE(log.Contains("a public property called <i>number</i>"));
 }
@@ -164,6 +167,7 @@ TEST_F(BindingsTest, AClickPassesItsTagUnlessTheButtonIsDisabledOrItCameTooSoon)
         Click();
         return form->number == 3;
     };
+    EXPECT_EQ(button.Find<ClickBinding>()->ArgumentType()->kind, Value::Kind::Int32);
     EXPECT_TRUE(clickCounts(0));
     EXPECT_FALSE(clickCounts(0.3f));
     EXPECT_TRUE(clickCounts(0.3f));
@@ -241,6 +245,7 @@ TEST_F(BindingsTest, RowsCanReadByTagAndStaticRowsAreReused) {
         Widget(R"("CollectionBinding": {"propertyName": "Any", "setChildBindingTags": true,
         "itemTemplate": {"Label": {}, "TextBinding": {"propertyName": "Name"}}})");
     EXPECT_EQ(tagged.Child(1).Find<Label>()->GetText(), "row 1");
+    EXPECT_EQ(tagged.Child(1).Find<TextBinding>()->TargetPropertyInfo(), nullptr);
 
     const SceneObject& fixed = Widget(R"("StaticCollectionBinding": {"propertyName": "Any"},
         "children": {"1": {"Form": {}}, "2": {"Form": {}}, "3": {"Form": {}}})");

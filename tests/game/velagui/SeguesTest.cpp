@@ -1,5 +1,6 @@
 #include "engine/app/EngineTypes.h"
 #include "engine/core/Random.h"
+#include "engine/ui/graphics/Picture.h"
 #include "game/GameTypes.h"
 #include "game/velagui/application/SegueManager.h"
 #include "game/velagui/segues/SegueKinds.h"
@@ -12,6 +13,20 @@ using engine::SceneObject;
 
 constexpr std::array Kinds = {"Appear",  "Bounce", "Empty", "Fade",    "Flip",  "Fold",  "Pop",
                               "Screech", "Shake",  "Slide", "Stretch", "Swing", "Toast", "Wipe"};
+
+/// Names one class twice for the side that leaves, and one that is no animation for the other.
+class CarelessSegue : public Segue {
+public:
+    void Begin() override {
+        RegisterFromAnimationType(engine::TypeOf<StretchAnimation>());
+        RegisterFromAnimationType(engine::TypeOf<StretchAnimation>());
+        RegisterToAnimationType(engine::TypeOf<engine::Picture>());
+        Segue::Begin();
+        animationCount = RunningAnimations().size();
+    }
+
+    std::size_t animationCount = 0;
+};
 
 class SeguesTest : public support::WorldTest {
 protected:
@@ -80,6 +95,35 @@ TEST_F(SeguesTest, EveryKindLeavesItsScreensAsAuthored) {
         ExpectNothingLeftOver();
     }
     EXPECT_TRUE(log.Problems().empty());
+}
+
+TEST_F(SeguesTest, AClassIsMadeOnceASideAndOneThatIsNoAnimationIsLoggedAndPassedOver) {
+    Types().Add<CarelessSegue>();
+    SceneObject& canvas = AddCanvas();
+    ViewModel& home = AddScreen(canvas, "Careless");
+    ViewModel& other = AddScreen(canvas, "Careless");
+    home.TransitionTo(&other);
+    EXPECT_EQ(home.Find<CarelessSegue>()->animationCount, 1u);
+    EXPECT_TRUE(log.Contains("Failed to create animation of type ["));
+    Play(0.3f);
+    EXPECT_FALSE(home.Object().IsActiveSelf());
+    ExpectNothingLeftOver();
+}
+
+TEST_F(SeguesTest, AnExtraOfAnotherClassKeepsItsOwnEdge) {
+    SceneObject& canvas = AddCanvas();
+    ViewModel& screen =
+        *Spawn(R"({"ViewModel": {}, "Picture": {}, "Rectangle": {"size": [300, 200]},
+        "ScreechSegue": {"segueTime": 0.2, "edge": "Right", "extraInAnimations": ["Slide"]}})",
+               &canvas)
+             .Find<ViewModel>();
+    screen.Transition();
+    Step();
+    // A slide given the screech's edge would come in from the right.
+    EXPECT_LT(engine::Rectangle::Of(screen.Object()).AnchoredPosition().x, -100.0f);
+    Play(0.3f);
+    EXPECT_EQ(engine::Rectangle::Of(screen.Object()).AnchoredPosition().x, 0.0f);
+    ExpectNothingLeftOver();
 }
 
 TEST_F(SeguesTest, AnAnimationSegueLastsUntilItIsToldToEnd) {

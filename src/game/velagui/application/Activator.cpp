@@ -11,13 +11,17 @@ void Activator::RegisterViewModel(ViewModel& viewModel) {
         std::ranges::count(_viewModels, &viewModel, &engine::Ref<ViewModel>::Get) > 0;
     if (isKnown || !viewModel.IsManaged()) return;
     _viewModels.emplace_back(&viewModel);
-    viewModel.OnStateActivationChanged.Add(this, [&viewModel] { UpdateActivation(viewModel); });
+    viewModel.OnStateActivationChanged.Add(this, &Activator::HandleViewModelStateChange);
     UpdateActivation(viewModel);
 }
 
 void Activator::UnregisterViewModel(ViewModel& viewModel) {
     std::erase(_viewModels, &viewModel);
     viewModel.OnStateActivationChanged.RemoveAll(this);
+}
+
+void Activator::HandleViewModelStateChange(ViewModel* viewModel, const std::string&, bool) {
+    if (viewModel) UpdateActivation(*viewModel);
 }
 
 void Activator::OnLateFrame() {

@@ -13,6 +13,9 @@ public:
 
 private:
     void OnLateFrame() override;
+    /// The view model's states have changed already.
+    void HandleViewModelStateChange(ViewModel* viewModel, const std::string& stateName,
+                                    bool isActive);
     static void UpdateActivation(ViewModel& viewModel);
 
     std::vector<engine::Ref<ViewModel>> _viewModels;

@@ -66,10 +66,8 @@ ViewModel* PropertyBinding::Bind(bool seekOnly) {
     for (ViewModel* candidate : FindAllAbove<ViewModel>(Inactive::Include)) {
         if (_viewModel || !Match(*candidate, wantsMethods)) continue;
         _viewModel = candidate;
-        OnPreFirstNotify(seekOnly);
+        FirstNotify(seekOnly, _propInfo ? BindType::Property : BindType::Methods);
         if (seekOnly) break;
-        HandlePropertyChanged(_propertyName, ReadValue());
-        Subscribe();
     }
 
     if (!_viewModel) {
@@ -80,11 +78,21 @@ ViewModel* PropertyBinding::Bind(bool seekOnly) {
     return _viewModel;
 }
 
+void PropertyBinding::FirstNotify(bool seekOnly, BindType bindType) {
+    OnPreFirstNotify(seekOnly);
+    if (seekOnly) return;
+    _bindType = bindType;
+    HandlePropertyChanged(_propertyName, ReadValue());
+    // Only now: a change raised during the first read is not received.
+    Subscribe();
+}
+
 bool PropertyBinding::Match(ViewModel& candidate, bool& wantsMethods) {
     if (!_bindingTag.IsNone() && MatchMethods(candidate.Type(), wantsMethods)) return true;
     const auto* const property =
         wantsMethods ? nullptr : candidate.Type().FindProperty(_propertyName);
     if (!property) return false;
+    _propInfo = property;
     _getter = &property->getter;
     _setter = property->setter ? &*property->setter : nullptr;
     return true;
@@ -103,6 +111,7 @@ bool PropertyBinding::MatchMethods(const engine::TypeInfo& type, bool& wantsMeth
                      setter ? setter->parameters[0].Name() : "", _propertyName);
         return false;
     }
+    _propInfo = nullptr;
     _getter = getter;
     _setter = setter;
     return true;
@@ -132,15 +141,18 @@ void PropertyBinding::Subscribe() {
 }
 
 Value PropertyBinding::ReadValue() const {
-    return _getter->Invoke(*_viewModel,
-                           std::vector<Value>(_getter->parameters.size(), _bindingTag));
+    if (_propInfo) return _propInfo->Get(*_viewModel);
+    return _getter->Invoke(*_viewModel, {_bindingTag});
 }
 
 void PropertyBinding::SendValue(const Value& value) {
     if (!_viewModel || !_setter) return;
-    std::vector<Value> arguments(_setter->parameters.size(), _bindingTag);
-    arguments.front() = WithFallback(value, _setter->parameters.front());
-    _setter->Invoke(*_viewModel, arguments);
+    const Value converted = WithFallback(value, _setter->parameters.front());
+    if (_propInfo) {
+        _propInfo->Set(*_viewModel, converted);
+    } else {
+        _setter->Invoke(*_viewModel, {converted, _bindingTag});
+    }
 }
 
 template <class T>
@@ -173,7 +185,7 @@ void PropertyBinding::HandlePropertyChanged(std::string_view name, const Value& 
 void PropertyBinding::ProcessPropertyChanged(std::string_view name, const Value& value) {
     if (!name.empty()) {
         ReceiveValue(value);
-    } else if (_viewModel) {
+    } else if (_viewModel && _bindType != BindType::None) {
         ReceiveValue(ReadValue());
     }
 }
@@ -249,8 +261,9 @@ void CommandBinding::Invoke(const Value& customArg) {
     if (!_viewModel || !_method) return;
 
     if (customArg.IsNone() && _bindingTag.empty()) {
-        if (_method->parameters.size() != 1) return void(_method->Invoke(*_viewModel));
-        const Value argument = WithFallback(ArgumentOn(Object()), _method->parameters.front());
+        const engine::ValueType* const type = ArgumentType();
+        if (!type) return void(_method->Invoke(*_viewModel));
+        const Value argument = WithFallback(ArgumentOn(Object()), *type);
         return void(_method->Invoke(*_viewModel, std::vector<Value>(1, argument)));
     }
     // Of several methods of that name, the argument picks one.
@@ -259,10 +272,15 @@ void CommandBinding::Invoke(const Value& customArg) {
     (method ? method : _method)->Invoke(*_viewModel, std::vector<Value>(1, argument));
 }
 
+const engine::ValueType* CommandBinding::ArgumentType() const {
+    return _method && _method->parameters.size() == 1 ? &_method->parameters.front() : nullptr;
+}
+
 Value CommandBinding::ArgumentOn(const engine::SceneObject& object) const {
-    if (!_method || _method->parameters.size() != 1 || !_method->parameters[0].accepts) return {};
+    const engine::ValueType* const type = ArgumentType();
+    if (!type || !type->accepts) return {};
     for (engine::Component* component : object.FindAll<engine::Component>()) {
-        if (_method->parameters[0].accepts(*component)) return component;
+        if (type->accepts(*component)) return component;
     }
     return {};
 }

@@ -19,6 +19,9 @@ public:
 /// `Get<Name>(Value tag)` and `Set<Name>(value, Value tag)`.
 class PropertyBinding : public engine::Component, public IBinding {
 public:
+    /// How the value is reached: through the `Get<Name>`/`Set<Name>` pair, or the property.
+    enum class BindType { None, Methods, Property };
+
     static void Describe(engine::TypeBuilder<PropertyBinding>& type);
 
     ViewModel* Bind(bool seekOnly) override;
@@ -29,6 +32,8 @@ public:
     /// Moves it to another view model of the same class, without reading from that.
     void SetViewModel(ViewModel& viewModel);
     void SetBindingTag(engine::Value tag) { _bindingTag = std::move(tag); }
+    /// The bound property; none while unbound or bound through the pair of methods.
+    const engine::PropertyInfo* TargetPropertyInfo() const { return _propInfo; }
 
 protected:
     void OnFirstFrame() override;
@@ -48,6 +53,7 @@ protected:
     std::optional<bool> ToBool(const engine::Value& value) const;
 
 private:
+    void FirstNotify(bool seekOnly, BindType bindType);
     bool Match(ViewModel& candidate, bool& wantsMethods);
     bool MatchMethods(const engine::TypeInfo& type, bool& wantsMethods);
     void WarnOfNoMatch() const;
@@ -64,6 +70,8 @@ private:
 
     engine::Value _bindingTag;
     engine::Ref<ViewModel> _viewModel;
+    BindType _bindType = BindType::None;
+    const engine::PropertyInfo* _propInfo = nullptr;
     /// The two sides of the property, or the pair of methods that take the tag as well.
     const engine::MethodInfo* _getter = nullptr;
     const engine::MethodInfo* _setter = nullptr;
@@ -78,6 +86,8 @@ public:
     ViewModel* BoundViewModel() const { return _viewModel; }
     /// To another view model of the same class.
     void SetViewModel(ViewModel& viewModel) { _viewModel = &viewModel; }
+    /// The type of the method's parameter when it takes exactly one; none otherwise.
+    const engine::ValueType* ArgumentType() const;
 
 protected:
     void OnFirstFrame() override;

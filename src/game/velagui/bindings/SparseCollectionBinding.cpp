@@ -55,7 +55,7 @@ void SparseCollectionBinding::LoadInitialPage() {
         SceneObject& row = Instantiate(*_itemTemplate, &Object());
         row.SetName(fmt::format("{} ({})", row.Name(), index));
         row.SetLocalScale(Vec3(1.0f));
-        _sparseItems.push_back({&row, row.Find<ViewModel>()});
+        _sparseItems.push_back({&row, index, row.Find<ViewModel>()});
     }
 
     _firstItemIndex = 0;

@@ -27,6 +27,8 @@ public:
 private:
     struct SparseItem {
         engine::Ref<engine::SceneObject> Item;
+        /// The element that the row was made for; later shifts give it others.
+        int Index = 0;
         engine::Ref<Zelkova::ViewModel> ViewModel;
     };
 

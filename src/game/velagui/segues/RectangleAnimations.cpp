@@ -1,6 +1,7 @@
 #include "game/velagui/segues/RectangleAnimations.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/layout/Layout.h"
 
@@ -75,6 +76,13 @@ void BounceAnimation::Move(float value) {
     Target().SetAnchoredPosition(Original().anchoredPosition + Vec2(0.0f, value * _amplitude));
 }
 
+void SlideAnimation::Begin() {
+    CurveAnimation::Begin();
+    if (auto* const own = Object().Find<engine::Rectangle>()) {
+        own->Resized.Add(this, &SlideAnimation::OnRectangleResized);
+    }
+}
+
 void SlideAnimation::Apply(float progress) {
     const bool goesHalfWay = Settings().parallax && !IsIn();
     CurveAnimation::Apply(goesHalfWay ? (1.0f + progress) * 0.5f : progress);
@@ -91,6 +99,14 @@ void SlideAnimation::Move(float value) {
     position[axis] = Original().anchoredPosition[axis] +
                      outward * (1.0f - value) * ReferenceRectangle().Size()[axis];
     Target().SetAnchoredPosition(position);
+    _newAnchoredPos = position;
+    _lastAnimatedPositionFrame = engine::Time::Frame();
+}
+
+void SlideAnimation::OnRectangleResized() {
+    if (engine::Time::Frame() == _lastAnimatedPositionFrame) {
+        Target().SetAnchoredPosition(_newAnchoredPos);
+    }
 }
 
 void LayoutHeightAnimation::Begin() {

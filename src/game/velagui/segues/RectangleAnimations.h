@@ -119,8 +119,14 @@ public:
     SlideAnimation() : CurveAnimation("SlideCurveNormalized", TransitionEdge::Left) {}
 
 private:
+    void Begin() override;
     void Apply(float progress) override;
     void Move(float value) override;
+    /// Puts the target back where this frame's motion left it, should a layout pass have moved it.
+    void OnRectangleResized();
+
+    engine::Vec2 _newAnchoredPos{};
+    std::int64_t _lastAnimatedPositionFrame = -1;
 };
 
 /// Opens a row in a layout. It works on the segue's own object and its `LayoutElement`.

@@ -1,5 +1,6 @@
 #include "game/velagui/segues/Segue.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "engine/ui/UiSystem.h"
 #include "game/velagui/ViewModelVisibilityGroup.h"
@@ -10,10 +11,32 @@ namespace Zelkova {
 
 using engine::Rectangle;
 using engine::SceneObject;
+namespace Log = engine::Log;
 
 namespace {
 
 constexpr float DefaultSegueTime = 1.0f;
+
+/// The class that an extra animation names; none for a number outside the list.
+const engine::TypeInfo* AnimationType(Animations kind) {
+    using engine::TypeOf;
+    switch (kind) {
+    case Animations::Fold: return &TypeOf<FoldAnimation>();
+    case Animations::Flip: return &TypeOf<FlipAnimation>();
+    case Animations::Bounce: return &TypeOf<BounceAnimation>();
+    case Animations::Fade: return &TypeOf<FadeAnimation>();
+    case Animations::Pop: return &TypeOf<PopAnimation>();
+    case Animations::Screech: return &TypeOf<ScreechAnimation>();
+    case Animations::Swing: return &TypeOf<SwingAnimation>();
+    case Animations::Shake: return &TypeOf<ShakeAnimation>();
+    case Animations::Stretch: return &TypeOf<StretchAnimation>();
+    case Animations::Wipe: return &TypeOf<WipeAnimation>();
+    case Animations::Slide: return &TypeOf<SlideAnimation>();
+    case Animations::Animator: return &TypeOf<AnimatorAnimation>();
+    case Animations::LayoutHeight: return &TypeOf<LayoutHeightAnimation>();
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -113,6 +136,12 @@ void Segue::ResetAnimations() {
     _animations.clear();
 }
 
+std::vector<VelaAnimation*> Segue::SideAnimations(bool isIn) const {
+    std::vector<VelaAnimation*> side = RunningAnimations();
+    std::erase_if(side, [&](const VelaAnimation* animation) { return animation->IsIn() != isIn; });
+    return side;
+}
+
 bool Segue::HaveAllFinished() const {
     return std::ranges::all_of(_animations, [](const VelaAnimation* animation) {
         return !animation || animation->IsFinished();
@@ -144,37 +173,49 @@ void Segue::SetSortOrder(const ViewModel* from, const ViewModel* to) {
         upper->SetSiblingIndex(lower->SiblingIndex());
 }
 
+void Segue::RegisterFromAnimationType(const engine::TypeInfo& type) {
+    RegisterAnimationType(_fromAnimationTypes, type);
+}
+
+void Segue::RegisterToAnimationType(const engine::TypeInfo& type) {
+    RegisterAnimationType(_toAnimationTypes, type);
+}
+
+void Segue::RegisterAnimationType(std::vector<const engine::TypeInfo*>& types,
+                                  const engine::TypeInfo& type) {
+    ResetAnimations();
+    if (std::ranges::find(types, &type) == types.end()) types.push_back(&type);
+}
+
 void Segue::AddAnimations(ViewModel* viewModel, AnimationDirection direction) {
     if (!viewModel) return;
-    const auto enlist = [&](VelaAnimation& animation) {
-        animation.SetUp(Rectangle::Of(viewModel->Object()), direction);
-        _animations.emplace_back(&animation);
-    };
-    if (VelaAnimation* const own = AddOwnAnimation(direction)) enlist(*own);
     const bool isIn = direction == AnimationDirection::In;
+    std::vector<const engine::TypeInfo*> types = isIn ? _toAnimationTypes : _fromAnimationTypes;
     for (const Animations extra : isIn ? _extraInAnimations : _extraOutAnimations) {
-        enlist(AddExtraAnimation(extra));
+        if (const engine::TypeInfo* const type = AnimationType(extra)) {
+            types.push_back(type);
+        } else {
+            Log::Error("Unrecognized animation type: {}", static_cast<int>(extra));
+        }
+    }
+    for (const engine::TypeInfo* const type : types) {
+        VelaAnimation* const animation = AddAnimation(*type);
+        if (!animation) continue;
+        animation->SetUp(Rectangle::Of(viewModel->Object()), direction);
+        _animations.emplace_back(animation);
     }
 }
 
-VelaAnimation& Segue::AddExtraAnimation(Animations kind) {
-    switch (kind) {
-    case Animations::Fold: return Object().Add<FoldAnimation>();
-    case Animations::Flip: return Object().Add<FlipAnimation>();
-    case Animations::Bounce: return Object().Add<BounceAnimation>();
-    case Animations::Fade: return Object().Add<FadeAnimation>();
-    case Animations::Pop: return Object().Add<PopAnimation>();
-    case Animations::Screech: return Object().Add<ScreechAnimation>();
-    case Animations::Swing: return Object().Add<SwingAnimation>();
-    case Animations::Shake: return Object().Add<ShakeAnimation>();
-    case Animations::Stretch: return Object().Add<StretchAnimation>();
-    case Animations::Wipe: return Object().Add<WipeAnimation>();
-    case Animations::Slide: return Object().Add<SlideAnimation>();
-    case Animations::Animator: return Object().Add<AnimatorAnimation>();
-    case Animations::LayoutHeight: return Object().Add<LayoutHeightAnimation>();
+VelaAnimation* Segue::AddAnimation(const engine::TypeInfo& type) {
+    std::unique_ptr<engine::Reflected> made = type.create ? type.create() : nullptr;
+    if (!dynamic_cast<VelaAnimation*>(made.get())) {
+        Log::Error("Failed to create animation of type [{}] - this probably isn't a valid Type to "
+                   "use as an animation!",
+                   type.name);
+        return nullptr;
     }
-    throw std::logic_error("Unrecognized animation type: " +
-                           std::to_string(static_cast<int>(kind)));
+    auto animation = std::unique_ptr<VelaAnimation>(static_cast<VelaAnimation*>(made.release()));
+    return &static_cast<VelaAnimation&>(Object().Add(std::move(animation)));
 }
 
 } // namespace Zelkova

@@ -72,14 +72,20 @@ public:
     const SegueEnds& Ends() const { return _ends; }
     ViewModel* From() const { return _ends.from.viewModel; }
     ViewModel* To() const { return _ends.to.viewModel; }
+    bool ReverseEdge() const { return _reverseEdge; }
+    /// The animations of the current run for the side that leaves, and for the side that comes.
+    std::vector<VelaAnimation*> FromAnimations() const { return SideAnimations(false); }
+    std::vector<VelaAnimation*> ToAnimations() const { return SideAnimations(true); }
     /// The first run fixes the time for all later ones.
     float SegueTime() const { return _segueTime; }
     void SetSegueTime(float seconds) { _segueTime = seconds; }
 
 protected:
     virtual void End();
-    /// Adds the kind's own animation for that side to its object, if it has one.
-    virtual VelaAnimation* AddOwnAnimation(AnimationDirection /*direction*/) { return nullptr; }
+    /// The classes of animation that each run makes for the leaving and the coming side, before
+    /// the extras. A kind registers its own before `Begin`; each call discards any made so far.
+    void RegisterFromAnimationType(const engine::TypeInfo& type);
+    void RegisterToAnimationType(const engine::TypeInfo& type);
 
     /// Those of the current run, the outward ones first.
     template <class Animation = VelaAnimation>
@@ -97,10 +103,13 @@ protected:
 
 private:
     void OnDestroyed() override { ResetAnimations(); }
+    std::vector<VelaAnimation*> SideAnimations(bool isIn) const;
     void ResetAnimations();
     static void SetSortOrder(const ViewModel* from, const ViewModel* to);
+    void RegisterAnimationType(std::vector<const engine::TypeInfo*>& types,
+                               const engine::TypeInfo& type);
     void AddAnimations(ViewModel* viewModel, AnimationDirection direction);
-    VelaAnimation& AddExtraAnimation(Animations kind);
+    VelaAnimation* AddAnimation(const engine::TypeInfo& type);
 
     float _segueTime = 0.0f;
     std::vector<Animations> _extraInAnimations;
@@ -112,6 +121,8 @@ private:
     bool _isRunning = false;
     bool _reverseEdge = false;
     SegueEnds _ends;
+    std::vector<const engine::TypeInfo*> _fromAnimationTypes;
+    std::vector<const engine::TypeInfo*> _toAnimationTypes;
     std::vector<engine::Ref<VelaAnimation>> _animations;
 };
 

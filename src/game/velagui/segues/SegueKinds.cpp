@@ -4,6 +4,29 @@
 
 namespace Zelkova {
 
+template <class Animation, class Base, bool AnimatesFrom>
+void SegueOf<Animation, Base, AnimatesFrom>::Begin() {
+    if constexpr (AnimatesFrom) this->RegisterFromAnimationType(engine::TypeOf<Animation>());
+    this->RegisterToAnimationType(engine::TypeOf<Animation>());
+    Base::Begin();
+}
+
+template class SegueOf<AppearAnimation>;
+template class SegueOf<EmptyAnimation>;
+template class SegueOf<FadeAnimation>;
+template class SegueOf<PopAnimation>;
+template class SegueOf<ShakeAnimation>;
+template class SegueOf<StretchAnimation>;
+template class SegueOf<SwingAnimation>;
+template class SegueOf<FoldAnimation>;
+template class SegueOf<AnimatorAnimation>;
+template class SegueOf<BounceAnimation, EdgeSegue>;
+template class SegueOf<FlipAnimation, EdgeSegue>;
+template class SegueOf<ScreechAnimation, EdgeSegue>;
+template class SegueOf<SlideAnimation, EdgeSegue>;
+template class SegueOf<ToastAnimation, EdgeSegue>;
+template class SegueOf<WipeAnimation, EdgeSegue, false>;
+
 void EdgeSegue::Describe(engine::TypeBuilder<EdgeSegue>& type) {
     type.Extends<Segue>()
         .Setting("edge", &EdgeSettings::edge)
@@ -13,7 +36,7 @@ void EdgeSegue::Describe(engine::TypeBuilder<EdgeSegue>& type) {
 }
 
 void FoldSegue::Begin() {
-    Segue::Begin();
+    SegueOf::Begin();
     PlaceOver(From(), To());
 }
 
@@ -53,7 +76,7 @@ void AnimationSegue::Describe(engine::TypeBuilder<AnimationSegue>& type) {
 }
 
 void AnimationSegue::Begin() {
-    Segue::Begin();
+    SegueOf::Begin();
     std::ranges::for_each(RunningAnimations<AnimatorAnimation>(),
                           &AnimatorAnimation::AwaitCompletion);
 }

@@ -6,13 +6,12 @@
 
 namespace Zelkova {
 
-/// Runs one class of animation on both sides.
-template <class Animation, class Base = Segue>
+/// Runs one class of animation on the coming side, and unless told otherwise on the leaving one.
+template <class Animation, class Base = Segue, bool AnimatesFrom = true>
 class SegueOf : public Base {
-protected:
-    VelaAnimation* AddOwnAnimation(AnimationDirection) override {
-        return &this->Object().template Add<Animation>();
-    }
+public:
+    /// Made for the kinds below only.
+    void Begin() override;
 };
 
 /// A segue that works against an edge.
@@ -22,16 +21,17 @@ public:
 };
 
 /// Hands its settings to every animation of its own class, extras included.
-template <class Animation, TransitionEdge DefaultEdge = TransitionEdge::Top>
-class EdgeSegueOf : public SegueOf<Animation, EdgeSegue> {
+template <class Animation, TransitionEdge DefaultEdge = TransitionEdge::Top,
+          bool DefaultOutOpposite = false, bool AnimatesFrom = true>
+class EdgeSegueOf : public SegueOf<Animation, EdgeSegue, AnimatesFrom> {
 public:
     EdgeSegueOf() {
         this->edge = DefaultEdge;
-        this->outOppositeDirection = true;
+        this->outOppositeDirection = DefaultOutOpposite;
     }
 
     void Begin() override {
-        Segue::Begin();
+        SegueOf<Animation, EdgeSegue, AnimatesFrom>::Begin();
         for (Animation* animation : this->template RunningAnimations<Animation>()) {
             animation->SetEdgeSettings(*this);
         }
@@ -47,17 +47,11 @@ class StretchSegue : public SegueOf<StretchAnimation> {};
 class SwingSegue : public SegueOf<SwingAnimation> {};
 class BounceSegue : public EdgeSegueOf<BounceAnimation> {};
 class FlipSegue : public EdgeSegueOf<FlipAnimation> {};
-class ScreechSegue : public EdgeSegueOf<ScreechAnimation, TransitionEdge::Left> {};
-class SlideSegue : public EdgeSegueOf<SlideAnimation, TransitionEdge::Left> {};
+class ScreechSegue : public EdgeSegueOf<ScreechAnimation, TransitionEdge::Left, true> {};
+class SlideSegue : public EdgeSegueOf<SlideAnimation, TransitionEdge::Left, true> {};
 class ToastSegue : public EdgeSegueOf<ToastAnimation, TransitionEdge::Bottom> {};
-
 /// Animates only the view model that comes in.
-class WipeSegue : public EdgeSegueOf<WipeAnimation> {
-private:
-    VelaAnimation* AddOwnAnimation(AnimationDirection direction) override {
-        return direction == AnimationDirection::In ? &Object().Add<WipeAnimation>() : nullptr;
-    }
-};
+class WipeSegue : public EdgeSegueOf<WipeAnimation, TransitionEdge::Top, false, false> {};
 
 /// Folds the leaving view model away in half its time, then unfolds the coming one.
 class FoldSegue : public SegueOf<FoldAnimation> {
