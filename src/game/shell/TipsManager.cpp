@@ -2,7 +2,6 @@
 
 #include "engine/scene/reflection/EnumNames.h"
 #include "game/shell/LocalStorage.h"
-#include "game/shell/Messages.h"
 #include "game/shell/utilities/Yielders.h"
 
 namespace Zelkova {
@@ -36,7 +35,7 @@ void TipsManager::ShowOneTimeTip(Tip tip, float delay) {
 
 void TipsManager::ShowUnconditionalTip(std::string tipText) {
     _currentTip = Tip::Custom;
-    Messages::Raise(ShowTipMessage{std::move(tipText)});
+    Show(std::move(tipText));
 }
 
 void TipsManager::AcknowledgeTip() {
@@ -49,7 +48,12 @@ void TipsManager::OnFirstFrame() {
 
 Routine TipsManager::ShowAfter(Tip tip, float delay) {
     if (delay > 0.0f) co_await Yielders::WaitSeconds(delay);
-    Messages::Raise(ShowTipMessage{std::string(GetText(tip))});
+    Show(std::string(GetText(tip)));
+}
+
+void TipsManager::Show(std::string tipText) {
+    _message.TipText = std::move(tipText);
+    Messages::Raise(_message);
 }
 
 } // namespace Zelkova

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "game/shell/Messages.h"
 
 #include <array>
 #include <set>
@@ -25,9 +26,11 @@ public:
 private:
     void OnFirstFrame() override;
     engine::Routine ShowAfter(Tip tip, float delay);
+    void Show(std::string tipText);
 
     Tip _currentTip = Tip::Custom;
     std::set<Tip> _presentedTips;
+    ShowTipMessage _message;
 };
 
 } // namespace Zelkova

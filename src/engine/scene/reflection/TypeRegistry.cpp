@@ -43,6 +43,14 @@ TypeRegistry::Importer TypeRegistry::FindImporter(std::string_view path) const {
     return nullptr;
 }
 
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    std::vector<const TypeInfo*> types;
+    for (const auto& [name, type] : _byName) {
+        types.push_back(type);
+    }
+    return types;
+}
+
 void TypeRegistry::Add(const TypeInfo& type) {
     if (_byName.emplace(type.name, &type).first->second != &type) {
         throw std::logic_error("Two classes are named " + type.name);

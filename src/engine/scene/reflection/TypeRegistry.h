@@ -24,6 +24,8 @@ public:
     }
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(const std::type_info& identity) const;
+    /// Every class added, by name.
+    std::vector<const TypeInfo*> All() const;
 
     /// A new instance of the class `name`, which must be a `T`. Fails at `place` otherwise.
     template <class T>
