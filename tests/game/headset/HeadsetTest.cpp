@@ -182,6 +182,23 @@ TEST_F(HeadsetTest, TheControllerPlaysFromTheBoardToABattleAndBack) {
     EXPECT_THAT(log.Problems(), testing::IsEmpty());
 }
 
+TEST_F(HeadsetTest, HoldingTheAppButtonShowsWhatTheButtonsDo) {
+    Start("FirstContact");
+    const SceneObject& help = Camera::Main()->Object().FindChild("Help")->Child(0);
+    EXPECT_FALSE(help.IsActiveSelf());
+
+    runtime.menu = true;
+    Play(0.3f);
+    EXPECT_TRUE(help.IsActiveSelf());
+    EXPECT_TRUE(std::ranges::any_of(
+        FindAllInScenes<Label>(), [](Label* label) { return label->ShownText() == "HOLD CLICK"; }));
+    CaptureEyes("controller-help");
+
+    runtime.menu = false;
+    Play(0.1f);
+    EXPECT_FALSE(help.IsActiveSelf());
+}
+
 TEST_F(HeadsetTest, WithoutTheControllerTheGazePoints) {
     Start("FirstContact");
     runtime.hasController = false;

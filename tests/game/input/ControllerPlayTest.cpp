@@ -1,6 +1,7 @@
 #include "game/input/VehicleInput.h"
 #include "game/screens/battle/Markers.h"
 #include "game/screens/battle/QuitPanels.h"
+#include "game/screens/battle/UnitOrdersViewModel.h"
 #include "support/CockpitTest.h"
 #include "support/FakeHeadset.h"
 
@@ -92,6 +93,15 @@ TEST_F(ControllerPlayTest, TheDesktopTakesOverWhileTheControllerIsAway) {
     }
     EXPECT_EQ(log.Count("[DesktopInputSource] with pointer support [False]"), 1);
     EXPECT_EQ(log.Count("[DaydreamInputSource] with pointer support [True]"), 2);
+}
+
+TEST_F(ControllerPlayTest, PanelsStillAnswerTheViewOnceTheControllerHasGone) {
+    headset.controller.isConnected = false;
+    Play(2.2f);
+    Tap(Key::Tab);
+    Click("Dismiss");
+    Play(0.5f);
+    EXPECT_FALSE(IsUp<UnitOrdersViewModel>());
 }
 
 } // namespace

@@ -48,6 +48,22 @@ public:
         return *this;
     }
 
+    /// A setting that lies deeper inside the instance, where `field` finds it.
+    template <class Field>
+    requires std::is_lvalue_reference_v<std::invoke_result_t<Field, T&>> TypeBuilder&
+    Setting(const char* name, Field field) {
+        _type.settings.push_back(
+            {name,
+             [field](void* instance, const Json& json, const ReferenceResolver* resolver) {
+                 SettingCodec::Read(std::invoke(field, Self(instance)), json, resolver);
+             },
+             [field](void* from, void* to, const CopyMap& copies) {
+                 SettingCodec::Remap(std::invoke(field, Self(to)) = std::invoke(field, Self(from)),
+                                     copies);
+             }});
+        return *this;
+    }
+
     /// A key that content may write in place of several settings; `apply` sets those.
     TypeBuilder& Shorthand(const char* name, void (T::*apply)(const Json&)) {
         _type.settings.push_back(

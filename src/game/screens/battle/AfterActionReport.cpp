@@ -106,11 +106,12 @@ int AfterActionReportViewModel::XpLevelMax() const {
 
 void AfterActionReportViewModel::ExitScenario() {
     if (ScenarioState::IsMultiplayer()) {
+        TransitionOut();
         ReturnToBase();
     } else {
         Messages::Raise(ShowScenarioLeaderboardMessage{});
+        TransitionOut();
     }
-    TransitionOut();
 }
 
 void AfterActionReportViewModel::OnFirstFrame() {

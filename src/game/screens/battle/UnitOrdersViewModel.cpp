@@ -63,18 +63,6 @@ std::vector<Unit*> Comrades() {
 
 } // namespace
 
-void OrderVoice::Describe(TypeBuilder<OrderVoice>& type) {
-    type.Setting("unitClips", &OrderVoice::unitClips)
-        .Setting("moveOutClip", &OrderVoice::moveOutClip)
-        .Setting("holdClip", &OrderVoice::holdClip)
-        .Setting("fallInClip", &OrderVoice::fallInClip)
-        .Setting("acknowledgeClips", &OrderVoice::acknowledgeClips);
-}
-
-ClipPtr OrderVoice::CallSign(int slot) const {
-    return slot <= std::ssize(unitClips) ? unitClips[static_cast<std::size_t>(slot - 1)] : nullptr;
-}
-
 const ClipPtr& OrderVoice::WordFor(Order order) const {
     if (OrderExtensions::IsFormationOrder(order)) return fallInClip;
     return order == Order::HoldPosition ? holdClip : moveOutClip;
@@ -83,6 +71,29 @@ const ClipPtr& OrderVoice::WordFor(Order order) const {
 template <int Slot>
 void UnitOrdersViewModel::SetUnitSelected(bool isSelected) {
     if (isSelected) SelectUnit(Slot);
+}
+
+/// Describes the clips of one language, whose settings end in `suffix`.
+void UnitOrdersViewModel::DescribeVoice(TypeBuilder<UnitOrdersViewModel>& type,
+                                        OrderVoice UnitOrdersViewModel::*voice,
+                                        std::string_view suffix) {
+    using Self = UnitOrdersViewModel;
+    const auto clip = [voice](ClipPtr OrderVoice::*field) {
+        return [voice, field](Self& menu) -> ClipPtr& { return (menu.*voice).*field; };
+    };
+    for (int slot = 1; slot <= SlotCount; ++slot) {
+        const auto index = static_cast<std::size_t>(slot - 1);
+        type.Setting(
+            fmt::format("unit{}Clip{}", slot, suffix).c_str(),
+            [voice, index](Self& menu) -> ClipPtr& { return (menu.*voice).unitClips[index]; });
+    }
+    type.Setting(fmt::format("moveOutClip{}", suffix).c_str(), clip(&OrderVoice::moveOutClip))
+        .Setting(fmt::format("holdClip{}", suffix).c_str(), clip(&OrderVoice::holdClip))
+        .Setting(fmt::format("fallInClip{}", suffix).c_str(), clip(&OrderVoice::fallInClip))
+        .Setting(fmt::format("acknowledgeClips{}", suffix).c_str(),
+                 [voice](Self& menu) -> std::vector<ClipPtr>& {
+                     return (menu.*voice).acknowledgeClips;
+                 });
 }
 
 /// Describes this slot and all that follow it.
@@ -104,10 +115,9 @@ void UnitOrdersViewModel::DescribeSlot(TypeBuilder<UnitOrdersViewModel>& type) {
 
 void UnitOrdersViewModel::Describe(TypeBuilder<UnitOrdersViewModel>& type) {
     using Self = UnitOrdersViewModel;
-    type.Extends<ViewModel>()
-        .Setting("voice", &Self::_voice)
-        .Setting("voiceGerman", &Self::_voiceGerman)
-        .Property("HasFourOrMoreUnits", &Self::HasFourOrMoreUnits)
+    DescribeVoice(type.Extends<ViewModel>(), &Self::_voice, "");
+    DescribeVoice(type, &Self::_voiceGerman, "German");
+    type.Property("HasFourOrMoreUnits", &Self::HasFourOrMoreUnits)
         .Property("AreAllUnitsSelected", &Self::AreAllUnitsSelected, &Self::SetAllUnitsSelected)
         .Property("CanIssueFormationOrder", &Self::CanIssueFormationOrder)
         .Property("SelectedUnits", &Self::SelectedUnits)

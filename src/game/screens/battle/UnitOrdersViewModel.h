@@ -4,6 +4,8 @@
 #include "game/battle/units/Order.h"
 #include "game/screens/battle/BattlePanel.h"
 
+#include <array>
+
 namespace engine {
 class Texture;
 }
@@ -15,13 +17,13 @@ struct SelectedMessage;
 
 /// What is said over the radio when orders are given, in one language.
 struct OrderVoice {
-    static void Describe(engine::TypeBuilder<OrderVoice>& type);
-
-    /// Slots count from 1. None for a slot without a call sign.
-    ClipPtr CallSign(int slot) const;
+    /// Slots count from 1.
+    const ClipPtr& CallSign(int slot) const {
+        return unitClips[static_cast<std::size_t>(slot - 1)];
+    }
     const ClipPtr& WordFor(Order order) const;
 
-    std::vector<ClipPtr> unitClips;
+    std::array<ClipPtr, 7> unitClips;
     ClipPtr moveOutClip;
     ClipPtr holdClip;
     ClipPtr fallInClip;
@@ -60,6 +62,8 @@ public:
     void Dismiss() { _activeTimeRemaining = 0.0f; }
 
 private:
+    static void DescribeVoice(engine::TypeBuilder<UnitOrdersViewModel>& type,
+                              OrderVoice UnitOrdersViewModel::*voice, std::string_view suffix);
     template <int Slot>
     static void DescribeSlot(engine::TypeBuilder<UnitOrdersViewModel>& type);
     template <int Slot>

@@ -115,10 +115,9 @@ TEST_F(OrderMenuTest, AnOrderForADestroyedUnitGoesToNobodyElse) {
 TEST_F(OrderMenuTest, OrdersGetThroughWithTooFewAcknowledgements) {
     for (const char* clips : {R"(["sounds/voice/en/acknowledge_1.wav"])", "[]"}) {
         second->SetCurrentOrder(Order::Ambush);
-        auto& menu = *Spawn(fmt::format(R"({{"UnitOrdersViewModel": {{
-            "voice": {{"acknowledgeClips": {}}}}}}})",
-                                        clips))
-                          .Find<UnitOrdersViewModel>();
+        auto& menu =
+            *Spawn(fmt::format(R"({{"UnitOrdersViewModel": {{"acknowledgeClips": {}}}}})", clips))
+                 .Find<UnitOrdersViewModel>();
         Step(2);
         menu.Present(nullptr);
         menu.Hold();

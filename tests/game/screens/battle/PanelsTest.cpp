@@ -56,11 +56,13 @@ TEST_F(ReportTest, AWinShowsTheLossesAndCountsTheXpUpToANewLevel) {
     EXPECT_TRUE(IsShown("VICTORY") && IsShown("XP EARNED: 113") && IsShown("TIME BONUS: 50"));
     EXPECT_EQ(Read(Report(), "NumEnemyArmorCasualties"), Value(2));
     EXPECT_EQ(Read(Report(), "NumEnemyInfantryCasualties"), Value(3));
+    EXPECT_FALSE(IsShown("CONTINUE")) << "a click meant for the battle must not leave it";
 
     Play(1.2f);
     EXPECT_TRUE(IsShown("0 XP"));
     Play(1.8f);
     EXPECT_EQ(Read(Report(), "IsXpProgressing"), Value(true));
+    EXPECT_TRUE(IsShown("CONTINUE"));
     Play(2.0f);
     EXPECT_TRUE(IsShown("113 XP") && IsShown("YOU'VE REACHED LEVEL 2!"));
     EXPECT_EQ(Report().XpLevelMax(), 100);
