@@ -81,7 +81,8 @@ private:
 
     /// All that can be shown, in order.
     std::vector<MedalPtr> _medals;
-    engine::Ref<ChangeDisplayNameViewModel> _changeNameViewModel;
+    /// The name editor, or a login screen that stands in front of it.
+    engine::Ref<MenuScreen> _changeNameViewModel;
 
     engine::Ref<class XpManager> _xpManager;
     std::vector<std::shared_ptr<OwnedMedal>> _ownedMedals;

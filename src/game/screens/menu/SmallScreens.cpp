@@ -98,6 +98,14 @@ void AuthenticateViewModel::OnFirstFrame() {
 
 Routine AuthenticateViewModel::MoveOn() {
     co_await NextFrame();
+    EnterDestination();
+}
+
+void AuthenticateViewModel::EnterDestination() {
+    // This screen only stands in front of its destination, so the way back from there is ours.
+    if (auto* const screen = dynamic_cast<MenuScreen*>(_destination.Get())) {
+        screen->SetShownFrom(ShownFrom());
+    }
     TransitionTo(_destination);
 }
 
@@ -105,7 +113,7 @@ void AuthenticateViewModel::HandleLogin(bool isSuccess) {
     _isLoggingIn = false;
     Announce("PromptText", _promptText,
              isSuccess ? "Logged In!" : "We weren't able to login with your Google Play account.");
-    if (isSuccess && Object().IsActiveInHierarchy()) TransitionTo(_destination);
+    if (isSuccess && Object().IsActiveInHierarchy()) EnterDestination();
 }
 
 } // namespace Zelkova

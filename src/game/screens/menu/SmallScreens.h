@@ -50,6 +50,7 @@ private:
     void OnActivated() override;
     void OnFirstFrame() override;
     engine::Routine MoveOn();
+    void EnterDestination();
     void HandleLogin(bool isSuccess);
 
     engine::Ref<ViewModel> _destination;

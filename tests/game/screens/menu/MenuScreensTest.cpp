@@ -176,19 +176,47 @@ TEST_F(MenuScreens, AVoteIsReportedOnce) {
 TEST_F(MenuScreens, TheLoginScreenMovesOnOnlyAfterASuccess) {
     auto& login = Spawn(R"({"extends": "ui/menu/Screen.json", "AuthenticateViewModel": {}})",
                         Scenes::FindObject("Menu"));
+    auto& screen = *login.Find<AuthenticateViewModel>();
     Step(2);
     ASSERT_FALSE(login.IsActiveInHierarchy());
 
     Online::Open({.dataFolder = folder.Path()});
-    The<AuthenticateViewModel>().ShowAuthenticatedView(Board(), The<FeedbackViewModel>());
+    screen.ShowAuthenticatedView(Board(), The<FeedbackViewModel>());
     Settle();
     EXPECT_TRUE(login.IsActiveInHierarchy());
 
     Online::Open({.serviceUrl = service.Url(), .dataFolder = folder.Path()});
-    The<AuthenticateViewModel>().Login();
+    screen.Login();
     Settle();
     EXPECT_FALSE(login.IsActiveInHierarchy());
     EXPECT_TRUE(IsShown("Suggestion box"));
+}
+
+TEST_F(MenuScreens, TheNameEditorStandsBehindTheLoginAndLeadsBackToTheProfile) {
+    auto& login = The<AuthenticateViewModel>();
+    auto& profile = The<ProfileViewModel>();
+    auto& editor = The<ChangeDisplayNameViewModel>();
+    Online::Open({.dataFolder = folder.Path()});
+    Board().OpenProfile();
+    Settle();
+    profile.ChangeDisplayName();
+    Settle();
+    EXPECT_TRUE(IsShown("We weren't able to login with your Google Play account."));
+    login.Dismiss();
+    Settle();
+    EXPECT_TRUE(profile.Object().IsActiveInHierarchy());
+
+    // Logged out, then logged in: the login screen gives way either time.
+    Online::Open({.serviceUrl = service.Url(), .dataFolder = folder.Path()});
+    for (int visit = 0; visit < 2; ++visit) {
+        profile.ChangeDisplayName();
+        Settle();
+        EXPECT_TRUE(editor.Object().IsActiveInHierarchy()) << visit;
+        EXPECT_FALSE(login.Object().IsActiveInHierarchy()) << visit;
+        editor.Dismiss();
+        Settle();
+        EXPECT_TRUE(profile.Object().IsActiveInHierarchy()) << visit;
+    }
 }
 
 } // namespace
