@@ -42,11 +42,97 @@ const std::set<std::string, std::less<>> CreatedByCode = {
     "HumanDeadReckonSender",
     "NetworkEntity",
     "VehicleDeadReckonSender",
-    // Added to a screen's pooled content, and to a paged screen that names no segue of its own.
+    // Added to a screen's pooled content.
     "BindingsCollector",
-    "WipeSegue",
     // An authoring aid: a scene that still carries it only gets a warning, and loses it.
     "BakeMeshAnimation",
+    // The stand-in for a screen that names no segue of its own.
+    "Segue",
+};
+
+/// Components that no content names because nothing in play could reach them, each for a reason.
+const std::set<std::string, std::less<>> OutOfPlay = {
+    // Touch-screen play: the touch source is an empty shell that never connects.
+    "MobileControlsViewModel",
+    "TouchJoystick",
+    "TouchLookPromptViewModel",
+    // Headsets and an editor that the game does not run on.
+    "EditorVrHeadEmulator",
+    "OculusDashManager",
+    "OculusInputManager",
+    "OculusPointer",
+    "OpenVrPointer",
+    // No behaviour of their own, so placing them would change nothing.
+    "DebugInput",
+    "VrCameraMount",
+    // Nothing picks a building: the reticle reads selection spheres and the searches read units.
+    "Building",
+    // Tuning aids that log every frame.
+    "WheelObserver",
+    // Diagnostic panels with nothing to show but a way to dismiss them.
+    "AlertViewModel",
+    "DebugInputViewModel",
+    "FPSViewModel",
+    "PerformanceViewModel",
+    // The name editor has keys of its own, so nothing binds the headset's keyboard.
+    "VrKeyboardPropertyDelegate",
+    // Screen parts that no screen uses yet.
+    "ActiveTriggerBinding",
+    "AnchorBoolBinding",
+    "AnimationBroadcaster",
+    "AnimationSegue",
+    "AnimatorTriggerBinding",
+    "AppearSegue",
+    "ButtonImageBinding",
+    "CarouselItem",
+    "Drag",
+    "DragBinding",
+    "DropBinding",
+    "EndDragBinding",
+    "GuiWorldPositioner",
+    "HeightBinding",
+    "HoverBinding",
+    "ImageAlphaBinding",
+    "InputFieldBinding",
+    "LerpRectHeightExpansionBinding",
+    "MatchCanvasColor",
+    "ModalRaycasting",
+    "NullableImageBinding",
+    "PagedViewModel",
+    "ParticleEmissionTriggerBinding",
+    "ParticleSystemTextureBinding",
+    "ParticleTriggerBinding",
+    "PointerDownBinding",
+    "PropertyToPropertyBinding",
+    "RawImageBinding",
+    "RectSizePercentageBinding",
+    "RichTextAlphaBinding",
+    "RichTextColorBinding",
+    "RichTextFadeBinding",
+    "RichTextFontSizeStateBinding",
+    "RootViewStack",
+    "ScaleBinding",
+    "ScrollBinding",
+    "ScrollToMe",
+    "ScrollToMeOnCall",
+    "ScrollTriggerBinding",
+    "SegueCompleteCollectionBinding",
+    "ShakeSegue",
+    "SparseCollectionBinding",
+    "StateActivation",
+    "StatesActiveBinding",
+    "StaticCollectionBinding",
+    "SwingSegue",
+    "TabbedViewModel",
+    "TapBinding",
+    "TextFadeBinding",
+    "TransitionButton",
+    "TransitionNextButton",
+    "TransitionOutButton",
+    "TransitionOutLater",
+    "ViewModelVisibilityGroup",
+    "WhirlpoolToTarget",
+    "WhirpoolToTargetBinding",
 };
 
 void CollectKeys(const Json& json, std::set<std::string, std::less<>>& keys) {
@@ -90,7 +176,8 @@ TEST_F(ContentUseTest, EveryComponentOfTheGameIsNamedByContentOrMadeByCode) {
     std::vector<std::string> unused;
     for (const TypeInfo* type : Types().All()) {
         if (!IsComponent(*type)) continue;
-        if (!keys.contains(type->name) && !CreatedByCode.contains(type->name)) {
+        if (!keys.contains(type->name) && !CreatedByCode.contains(type->name) &&
+            !OutOfPlay.contains(type->name)) {
             unused.push_back(type->name);
         }
     }
@@ -98,11 +185,15 @@ TEST_F(ContentUseTest, EveryComponentOfTheGameIsNamedByContentOrMadeByCode) {
                                 << fmt::format("{}", fmt::join(unused, " "));
 }
 
-TEST_F(ContentUseTest, TheListOfComponentsMadeByCodeNamesRealComponents) {
+TEST_F(ContentUseTest, TheListsOfComponentsLeftOutNameRealComponentsThatContentDoesNotUse) {
     RegisterGameTypes(Types());
-    for (const std::string& name : CreatedByCode) {
-        const TypeInfo* const type = Types().Find(name);
-        EXPECT_TRUE(type && IsComponent(*type)) << name;
+    const std::set<std::string, std::less<>> keys = ContentKeys();
+    for (const auto* list : {&CreatedByCode, &OutOfPlay}) {
+        for (const std::string& name : *list) {
+            const TypeInfo* const type = Types().Find(name);
+            EXPECT_TRUE(type && IsComponent(*type)) << name;
+            EXPECT_FALSE(keys.contains(name)) << name << " is used by content after all";
+        }
     }
 }
 
