@@ -1,12 +1,13 @@
 #pragma once
 
 #include "engine/scene/Signal.h"
+#include "engine/scene/reflection/Reflected.h"
 #include "game/net/platoon/PlatoonUnit.h"
 
 namespace Zelkova {
 
 /// What one player takes into a two-player match: so many units of each type, and the type ridden.
-class Platoon {
+class Platoon : public engine::Reflected {
 public:
     /// Without a budget and without validation, for a platoon that the other client sent.
     Platoon() = default;

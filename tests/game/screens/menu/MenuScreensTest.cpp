@@ -1,12 +1,14 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/services/Online.h"
 #include "engine/ui/text/Label.h"
+#include "game/net/platoon/MultiplayerPreferences.h"
 #include "game/online/AuthenticationManager.h"
 #include "game/screens/menu/Leaderboard.h"
 #include "game/screens/menu/MissionBoard.h"
 #include "game/screens/menu/Profile.h"
 #include "game/screens/menu/SmallScreens.h"
 #include "game/screens/menu/Tutorial.h"
+#include "game/screens/menu/multiplayer/PlatoonBuilder.h"
 #include "server/Device.h"
 #include "server/LocalServers.h"
 #include "support/GameTest.h"
@@ -217,6 +219,28 @@ TEST_F(MenuScreens, TheNameEditorStandsBehindTheLoginAndLeadsBackToTheProfile) {
         Settle();
         EXPECT_TRUE(profile.Object().IsActiveInHierarchy()) << visit;
     }
+}
+
+TEST_F(MenuScreens, APlatoonRowAnnouncesTheChangesOfThePlatoonItIsGivenOnly) {
+    auto& row = *Spawn(R"({"PlatoonUnitViewModel": {}})").Find<PlatoonUnitViewModel>();
+    const auto tank = Assets::Load<PlatoonUnit>("data/units/Sherman75.json");
+    const std::shared_ptr<Platoon> players = MultiplayerPreferences::CreatePlatoon(100);
+    row.SetData(Value(tank));
+    ASSERT_EQ(row.GetPlatoon(), players);
+
+    std::vector<std::string> announced;
+    row.AddOnPropertyChangedListener(
+        &row, [&](std::string_view name, const Value&) { announced.emplace_back(name); });
+    const auto other = std::make_shared<Platoon>(100);
+    other->IsValidationEnabled = true;
+    row.SetPlatoon(other);
+    players->AddUnit(tank);
+    EXPECT_THAT(announced, IsEmpty()) << "the old platoon is still followed";
+
+    other->AddUnit(tank);
+    EXPECT_THAT(announced, ElementsAre("Quantity", "CanAdd", "CanRemove"));
+    EXPECT_EQ(row.Quantity(), 1);
+    EXPECT_EQ(row.GetPlatoon(), other);
 }
 
 } // namespace

@@ -22,12 +22,12 @@ PlatoonUnits UnitsOfChosenForce() {
                      : PlatoonUnits();
 }
 
-/// Makes `followed` the player's present platoon, and moves the owner's subscription along.
+/// Makes `followed` the given platoon, and moves the owner's subscription along.
 template <class Owner>
-void FollowPlayersPlatoon(std::shared_ptr<Platoon>& followed, Owner* owner,
-                          void (Owner::*handler)()) {
+void Follow(std::shared_ptr<Platoon>& followed, std::shared_ptr<Platoon> platoon, Owner* owner,
+            void (Owner::*handler)()) {
     if (followed) followed->OnPlatoonChanged.RemoveAll(owner);
-    followed = MultiplayerPreferences::Platoon();
+    followed = std::move(platoon);
     if (followed) followed->OnPlatoonChanged.Add(owner, handler);
 }
 
@@ -46,6 +46,7 @@ void PlatoonUnitViewModel::Describe(TypeBuilder<PlatoonUnitViewModel>& type) {
         .Property("CanAdd", &Row::CanAdd)
         .Property("CanRemove", &Row::CanRemove)
         .Property("ShowDetails", &Row::ShowDetails)
+        .Property("Platoon", &Row::GetPlatoon, &Row::SetPlatoon)
         .Method("Add", &Row::Add)
         .Method("Remove", &Row::Remove)
         .Method("Embark", &Row::Embark);
@@ -53,7 +54,7 @@ void PlatoonUnitViewModel::Describe(TypeBuilder<PlatoonUnitViewModel>& type) {
 
 void PlatoonUnitViewModel::SetData(const Value& data) {
     ViewModel::SetData(data);
-    FollowPlayersPlatoon(_platoon, this, &PlatoonUnitViewModel::HandlePlatoonChanged);
+    SetPlatoon(MultiplayerPreferences::Platoon());
     _unit = data.AsShared<PlatoonUnit>();
     RaiseAllPropertiesChanged();
 }
@@ -76,12 +77,16 @@ void PlatoonUnitViewModel::Embark() {
 void PlatoonUnitViewModel::OnActivated() {
     ViewModel::OnActivated();
     SetShowDetails(false);
-    FollowPlayersPlatoon(_platoon, this, &PlatoonUnitViewModel::HandlePlatoonChanged);
+    SetPlatoon(MultiplayerPreferences::Platoon());
 }
 
 void PlatoonUnitViewModel::SetShowDetails(bool showDetails) {
     _showDetails = showDetails;
     RaisePropertyChanged("ShowDetails");
+}
+
+void PlatoonUnitViewModel::SetPlatoon(std::shared_ptr<Platoon> platoon) {
+    Follow(_platoon, std::move(platoon), this, &PlatoonUnitViewModel::HandlePlatoonChanged);
 }
 
 void PlatoonUnitViewModel::HandlePlatoonChanged() {
@@ -121,6 +126,8 @@ void CreatePlatoonViewModel::Describe(TypeBuilder<CreatePlatoonViewModel>& type)
         .Property("Units", &CreatePlatoonViewModel::Units)
         .Property("PurchasePointsRemaining", &CreatePlatoonViewModel::PurchasePointsRemaining)
         .Property("IsPlatoonValid", &CreatePlatoonViewModel::IsPlatoonValid)
+        .Property("Platoon", &CreatePlatoonViewModel::GetPlatoon,
+                  &CreatePlatoonViewModel::SetPlatoon)
         .Method("SelectVehicle", &CreatePlatoonViewModel::SelectVehicle);
 }
 
@@ -130,8 +137,12 @@ PlatoonUnits CreatePlatoonViewModel::Units() const {
 
 void CreatePlatoonViewModel::OnActivated() {
     MenuScreen::OnActivated();
-    FollowPlayersPlatoon(_platoon, this, &CreatePlatoonViewModel::HandlePlatoonChanged);
+    SetPlatoon(MultiplayerPreferences::Platoon());
     RaiseAllPropertiesChanged();
+}
+
+void CreatePlatoonViewModel::SetPlatoon(std::shared_ptr<Platoon> platoon) {
+    Follow(_platoon, std::move(platoon), this, &CreatePlatoonViewModel::HandlePlatoonChanged);
 }
 
 void CreatePlatoonViewModel::HandlePlatoonChanged() {

@@ -32,6 +32,9 @@ public:
     bool CanRemove() const { return Quantity() > 0; }
     /// While the pointer is on the row.
     bool ShowDetails() const { return _showDetails; }
+    const std::shared_ptr<Platoon>& GetPlatoon() const { return _platoon; }
+    /// Follows the changes of that platoon in place of the last one's.
+    void SetPlatoon(std::shared_ptr<Platoon> platoon);
 
     void Add();
     void Remove();
@@ -78,6 +81,9 @@ public:
     }
     /// It holds something to ride.
     bool IsPlatoonValid() const { return _platoon && _platoon->ContainsEmbarkableUnit(); }
+    const std::shared_ptr<Platoon>& GetPlatoon() const { return _platoon; }
+    /// Follows the changes of that platoon in place of the last one's.
+    void SetPlatoon(std::shared_ptr<Platoon> platoon);
     void SelectVehicle() { Open(_selectVehicleView); }
 
 private:
