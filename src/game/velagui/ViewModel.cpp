@@ -176,9 +176,9 @@ std::optional<Value> ViewModel::ReadParentProperty(const std::string& name,
             break;
         }
     }
-    if (!provider->host) return std::nullopt;
+    if (!provider->Host) return std::nullopt;
     try {
-        return std::optional<Value>(std::in_place, provider->property->Get(*provider->host));
+        return std::optional<Value>(std::in_place, provider->PropInfo->Get(*provider->Host));
     } catch (const std::exception& exception) {
         engine::Log::Error("Failed to get parent ViewModel property: {}", exception.what());
         return std::nullopt;

@@ -156,8 +156,8 @@ private:
     };
     struct ParentPropertyValueProvider {
         std::string name;
-        engine::Ref<ViewModel> host;
-        const engine::PropertyInfo* property = nullptr;
+        engine::Ref<ViewModel> Host;
+        const engine::PropertyInfo* PropInfo = nullptr;
     };
 
     std::optional<engine::Value> ReadParentProperty(const std::string& name,

@@ -48,7 +48,7 @@ void TapBinding::Describe(TypeBuilder<TapBinding>& type) {
 void TapBinding::OnPointerClick(PointerEvent& event) {
     if (Time::Real() - _lastTapTime < _minSecondsBetweenTaps) return;
     _lastTapTime = Time::Real();
-    if (IsUsable(*this) && !(_ignoreIfPointerMoved && HasMoved(event))) Invoke({});
+    if (IsUsable(*this) && !(_ignoreIfPointerMoved && HasMoved(event))) OnInvoke();
 }
 
 void DropBinding::OnDrop(PointerEvent& event) {

@@ -30,6 +30,10 @@ public:
 
     void OnPointerClick(engine::PointerEvent& event) override;
 
+protected:
+    /// What an accepted tap does: by default, call the bound method.
+    virtual void OnInvoke() { Invoke({}); }
+
 private:
     static inline float _lastTapTime = 0.0f;
 

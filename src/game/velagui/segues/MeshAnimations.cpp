@@ -25,10 +25,11 @@ void TurnAnimation::Begin() {
     _angle = IsIn() ? -RightAngle : 0.0f;
     _timeRemaining = Duration();
 
-    const bool isUpright =
-        CurrentEdge() == TransitionEdge::Left || CurrentEdge() == TransitionEdge::Right;
+    const TransitionEdge edge = GetCurrentEdge(Settings().edge);
+    const bool isUpright = edge == TransitionEdge::Left || edge == TransitionEdge::Right;
+    const engine::Vec3 origin = GetLocalEdgeOrigin(Target(), edge);
     ChangeEffects([&](RotateVertexEffect& effect) {
-        effect.rotateOrigin = EdgeOrigin();
+        effect.rotateOrigin = origin;
         effect.axis = isUpright ? engine::Axis::Up : engine::Axis::Right;
     });
 }
@@ -43,29 +44,19 @@ bool TurnAnimation::Step() {
     return true;
 }
 
-engine::Vec3 TurnAnimation::EdgeOrigin() const {
-    const engine::Rect rect = Target().LocalRect();
-    engine::Vec3 origin(rect.Center(), 0.0f);
-    switch (CurrentEdge()) {
-    case TransitionEdge::Top: origin.y = rect.max.y; break;
-    case TransitionEdge::Bottom: origin.y = rect.min.y; break;
-    case TransitionEdge::Left: origin.x = rect.min.x; break;
-    case TransitionEdge::Right: origin.x = rect.max.x; break;
-    }
-    return origin;
-}
-
 void ScreechAnimation::Begin() {
     _arrival = CurveHost::Load("ArriveCurveNormalized");
     _slant = CurveHost::Load("ScreechCurveNormalized");
     MeshAnimation::Begin();
     ChangeEffects([this](ScreechVertexEffect& effect) {
         effect.rootBottom = Target().LocalRect().min.y;
+        effect.rootHeight = Target().LocalRect().Size().y;
+        effect.rootHeightFourth = 0.25f * effect.rootHeight;
         effect.isFrom = !IsIn();
     });
 
     const bool isMirrored = !IsIn() && Settings().outOppositeDirection;
-    _isLeft = (CurrentEdge() == TransitionEdge::Left) != isMirrored;
+    _isLeft = (GetCurrentEdge(Settings().edge) == TransitionEdge::Left) != isMirrored;
     _restX = Target().AnchoredPosition().x;
     // Measured in the reference's own space, so that it holds for a panel facing any way.
     const engine::Rect reference = ReferenceRectangle().LocalRect();

@@ -14,30 +14,32 @@ protected:
     using VelaAnimation::VelaAnimation;
 
     void Begin() override {
-        for (engine::SceneObject* object : Target().Object().Subtree()) {
-            if (!object->Find<engine::Graphic>()) continue;
-            Effect& effect = object->Add<Effect>();
-            if (object != &Target().Object()) effect.effectParent = &Target();
-            _effects.emplace_back(&effect);
+        InstallVertexEffect(Target().Object(), _effects, _graphics);
+        for (Effect* effect : _effects) {
+            if (&effect->Object() != &Target().Object()) effect->effectParent = &Target();
         }
     }
 
     void Finish() override {
         ChangeEffects([](Effect& effect) { Destroy(effect); });
+        _effects.clear();
+        _graphics.clear();
     }
 
     /// Has the meshes rebuilt as well.
     template <class Change>
     void ChangeEffects(Change change) {
         for (Effect* effect : _effects) {
-            if (!effect) continue;
-            change(*effect);
-            effect->MarkGraphicsDirty();
+            if (effect) change(*effect);
+        }
+        for (engine::Graphic* graphic : _graphics) {
+            if (graphic) graphic->MarkDirty();
         }
     }
 
 private:
     std::vector<engine::Ref<Effect>> _effects;
+    std::vector<engine::Ref<engine::Graphic>> _graphics;
 };
 
 /// Folds the upper half away, or unfolds the lower half, at a steady speed.
@@ -59,7 +61,6 @@ protected:
 private:
     void Begin() override;
     bool Step() override;
-    engine::Vec3 EdgeOrigin() const;
 
     float _outAngle;
     float _angle = 0.0f;

@@ -66,8 +66,9 @@ void BounceAnimation::Begin() {
     CurveAnimation::Begin();
     const auto reference = ReferenceRectangle().WorldCorners();
     const auto target = Target().WorldCorners();
-    const float distance = CurrentEdge() == TransitionEdge::Top ? reference[1].y - target[0].y
-                                                                : reference[0].y - target[1].y;
+    const float distance = GetCurrentEdge(Settings().edge) == TransitionEdge::Top
+                               ? reference[1].y - target[0].y
+                               : reference[0].y - target[1].y;
     const float scale = ReferenceRectangle().Object().Scale().y;
     _amplitude = scale != 0.0f ? distance / scale : 0.0f;
 }
@@ -91,7 +92,8 @@ void SlideAnimation::Apply(float progress) {
 void SlideAnimation::Move(float value) {
     using enum TransitionEdge;
     const bool isMirrored = !IsIn() && Settings().outOppositeDirection;
-    const TransitionEdge edge = isMirrored ? Opposite(CurrentEdge()) : CurrentEdge();
+    const TransitionEdge current = GetCurrentEdge(Settings().edge);
+    const TransitionEdge edge = isMirrored ? Opposite(current) : current;
     const int axis = edge == Left || edge == Right ? 0 : 1;
     const float outward = edge == Right || edge == Top ? 1.0f : -1.0f;
 
@@ -122,11 +124,14 @@ void LayoutHeightAnimation::Move(float value) {
 }
 
 void LayoutHeightAnimation::Finish() {
-    if (IsIn() && !IsBeingDestroyed()) Move(1.0f);
+    if (IsIn() && !IsDestroyed()) Move(1.0f);
 }
 
 void AnimatorAnimation::Begin() {
-    if (!IsIn()) return;
+    if (IsIn()) DisableGraphics();
+}
+
+void AnimatorAnimation::DisableGraphics() {
     // Hidden until the animator has posed them, or they would flash up in their final place.
     for (engine::Graphic* graphic : Target().FindAllBelow<engine::Graphic>()) {
         if (!graphic->IsEnabled()) continue;

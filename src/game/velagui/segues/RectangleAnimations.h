@@ -147,7 +147,8 @@ private:
 class AnimatorAnimation : public VelaAnimation {
 public:
     void AwaitCompletion() { _awaitsCompletion = true; }
-    void Complete() { _isAnimationComplete = true; }
+    bool IsAnimationComplete() const { return _isAnimationComplete; }
+    void SetAnimationComplete(bool isComplete) { _isAnimationComplete = isComplete; }
 
 private:
     enum class Stage { AwaitingTarget, Triggered, Playing };
@@ -155,6 +156,7 @@ private:
     void Begin() override;
     bool Step() override;
     void Finish() override { RestoreGraphics(); }
+    void DisableGraphics();
     void RestoreGraphics();
 
     Stage _stage = Stage::AwaitingTarget;

@@ -77,12 +77,16 @@ void AnimationSegue::Describe(engine::TypeBuilder<AnimationSegue>& type) {
 
 void AnimationSegue::Begin() {
     SegueOf::Begin();
-    std::ranges::for_each(RunningAnimations<AnimatorAnimation>(),
-                          &AnimatorAnimation::AwaitCompletion);
+    for (AnimatorAnimation* animation : RunningAnimations<AnimatorAnimation>()) {
+        animation->AwaitCompletion();
+        animation->SetAnimationComplete(false);
+    }
 }
 
 void AnimationSegue::OnSegueComplete() {
-    std::ranges::for_each(RunningAnimations<AnimatorAnimation>(), &AnimatorAnimation::Complete);
+    for (AnimatorAnimation* animation : RunningAnimations<AnimatorAnimation>()) {
+        animation->SetAnimationComplete(true);
+    }
 }
 
 } // namespace Zelkova

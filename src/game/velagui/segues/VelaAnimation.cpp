@@ -33,9 +33,9 @@ void VelaAnimation::SetUp(engine::Rectangle& target, AnimationDirection directio
 void VelaAnimation::Start(float duration, bool reverseEdge) {
     _duration = duration;
     _reverseEdge = reverseEdge;
-    const auto run = VelaApplication::Instance().StartApplicationRoutine(Run());
+    _runAnimationRoutine = VelaApplication::Instance().StartApplicationRoutine(Run());
     // A run that failed, say for want of its curve, must not hold up the segue.
-    if (!run.IsRunning()) End();
+    if (!_runAnimationRoutine.IsRunning()) End();
 }
 
 bool VelaAnimation::Step() {
@@ -46,8 +46,20 @@ bool VelaAnimation::Step() {
     return true;
 }
 
-TransitionEdge VelaAnimation::CurrentEdge() const {
-    return _reverseEdge ? Opposite(_edgeSettings.edge) : _edgeSettings.edge;
+TransitionEdge VelaAnimation::GetCurrentEdge(TransitionEdge orig) const {
+    return _reverseEdge ? Opposite(orig) : orig;
+}
+
+engine::Vec3 VelaAnimation::GetLocalEdgeOrigin(const engine::Rectangle& rect, TransitionEdge edge) {
+    const engine::Rect local = rect.LocalRect();
+    engine::Vec3 origin(local.Center(), 0.0f);
+    switch (edge) {
+    case TransitionEdge::Top: origin.y = local.max.y; break;
+    case TransitionEdge::Bottom: origin.y = local.min.y; break;
+    case TransitionEdge::Left: origin.x = local.min.x; break;
+    case TransitionEdge::Right: origin.x = local.max.x; break;
+    }
+    return origin;
 }
 
 engine::Rectangle& VelaAnimation::ReferenceRectangle() const {
@@ -67,9 +79,16 @@ engine::Routine VelaAnimation::Run() {
     End();
 }
 
+void VelaAnimation::OnDestroyed() {
+    _isDestroyed = true;
+    _runAnimationRoutine.Stop();
+    End();
+}
+
 void VelaAnimation::End() {
     if (std::exchange(_isRunning, false) && _target) Finish();
     _isFinished = true;
+    _runAnimationRoutine = {};
 }
 
 } // namespace Zelkova

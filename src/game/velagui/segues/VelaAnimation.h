@@ -2,6 +2,7 @@
 
 #include "engine/core/Curve.h"
 #include "engine/ui/Rectangle.h"
+#include "engine/ui/graphics/Graphic.h"
 
 namespace Zelkova {
 
@@ -44,6 +45,10 @@ public:
 
     bool IsIn() const { return _direction == AnimationDirection::In; }
     bool IsFinished() const { return _isFinished; }
+    /// Set when the segue destroys it, perhaps in mid-run.
+    bool IsDestroyed() const { return _isDestroyed; }
+    /// The run begun by `Start`; none once it has ended.
+    const engine::RoutineHandle& RunAnimationRoutine() const { return _runAnimationRoutine; }
 
 protected:
     explicit VelaAnimation(TransitionEdge edge = TransitionEdge::Top) : _edgeSettings{edge} {}
@@ -59,12 +64,21 @@ protected:
     engine::Rectangle& Target() const { return *_target; }
     float Duration() const { return _duration; }
     const EdgeSettings& Settings() const { return _edgeSettings; }
-    /// The edge of the settings, or its opposite in a reversed run.
-    TransitionEdge CurrentEdge() const;
+    /// `orig`, or its opposite in a reversed run.
+    TransitionEdge GetCurrentEdge(TransitionEdge orig) const;
     engine::Rectangle& ReferenceRectangle() const;
 
+    /// The middle of that edge of the rectangle, in the rectangle's own space.
+    static engine::Vec3 GetLocalEdgeOrigin(const engine::Rectangle& rect, TransitionEdge edge);
+    /// Adds one `Effect` to each object on or below `target` that carries a graphic, inactive ones
+    /// included, however many graphics it carries, and lists the effects and every graphic.
+    template <class Effect>
+    static void InstallVertexEffect(engine::SceneObject& target,
+                                    std::vector<engine::Ref<Effect>>& effects,
+                                    std::vector<engine::Ref<engine::Graphic>>& graphics);
+
 private:
-    void OnDestroyed() override { End(); }
+    void OnDestroyed() override;
     engine::Routine Run();
     void End();
 
@@ -76,6 +90,20 @@ private:
     float _elapsed = 0.0f;
     bool _isRunning = false;
     bool _isFinished = false;
+    bool _isDestroyed = false;
+    engine::RoutineHandle _runAnimationRoutine;
 };
+
+template <class Effect>
+void VelaAnimation::InstallVertexEffect(engine::SceneObject& target,
+                                        std::vector<engine::Ref<Effect>>& effects,
+                                        std::vector<engine::Ref<engine::Graphic>>& graphics) {
+    for (engine::SceneObject* object : target.Subtree()) {
+        const std::vector<engine::Graphic*> found = object->FindAll<engine::Graphic>();
+        if (found.empty()) continue;
+        effects.emplace_back(&object->Add<Effect>());
+        graphics.insert(graphics.end(), found.begin(), found.end());
+    }
+}
 
 } // namespace Zelkova

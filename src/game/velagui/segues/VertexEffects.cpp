@@ -1,7 +1,5 @@
 #include "game/velagui/segues/VertexEffects.h"
 
-#include "engine/ui/text/Label.h"
-
 namespace Zelkova {
 
 using engine::TriangleStream;
@@ -11,8 +9,6 @@ using engine::Vec3;
 namespace {
 
 constexpr std::size_t QuadVertexCount = 6;
-/// At inclination 1 the top moves by a quarter of the height.
-constexpr float ShearPerHeight = 0.25f;
 
 void SplitQuad(TriangleStream& quad, float y) {
     const UiVertex bottomLeft = quad[0];
@@ -26,14 +22,6 @@ void SplitQuad(TriangleStream& quad, float y) {
     const UiVertex right = BlendVertices(bottomRight, topRight, t);
     quad = {bottomLeft, left,    right,    right,    bottomRight, bottomLeft,
             left,       topLeft, topRight, topRight, right,       left};
-}
-
-/// Gives a panel, which is made of many triangles, the crease that a single quad gets.
-void SplitTriangles(TriangleStream& mesh, float y) {
-    TriangleStream upper = mesh;
-    KeepHalfPlane(upper, {0.0f, y}, {0.0f, 1.0f});
-    KeepHalfPlane(mesh, {0.0f, y}, {0.0f, -1.0f});
-    mesh.insert(mesh.end(), upper.begin(), upper.end());
 }
 
 } // namespace
@@ -57,17 +45,16 @@ Vec3 RotateVertexEffect::Bend(Vec3 point) const {
 }
 
 Vec3 ScreechVertexEffect::Bend(Vec3 point) const {
-    const float shift = ShearPerHeight * (point.y - rootBottom) * inclination;
+    // A view model without height has no top to lean.
+    if (rootHeight == 0.0f) return point;
+    const float shift = rootHeightFourth * ((point.y - rootBottom) / rootHeight) * inclination;
     return point + engine::Axis::Right * (isFrom ? shift : -shift);
 }
 
 void FoldVertexEffect::ModifyMesh(TriangleStream& mesh) {
     const float crease = TransformToLocalSpace({0.0f, halfY, 0.0f}).y;
-    if (mesh.size() == QuadVertexCount) {
-        SplitQuad(mesh, crease);
-    } else if (!Find<engine::Label>()) {
-        SplitTriangles(mesh, crease);
-    }
+    // Only a plain image gets a crease; the vertices of any other mesh fold on their own.
+    if (mesh.size() == QuadVertexCount) SplitQuad(mesh, crease);
     VelaVertexEffect::ModifyMesh(mesh);
 }
 

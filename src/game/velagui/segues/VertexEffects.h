@@ -38,6 +38,8 @@ public:
     float inclination = 0.0f;
     bool isFrom = false;
     float rootBottom = 0.0f;
+    float rootHeight = 0.0f;
+    float rootHeightFourth = 0.0f;
 
 private:
     engine::Vec3 Bend(engine::Vec3 point) const override;
