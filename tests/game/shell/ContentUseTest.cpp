@@ -121,7 +121,6 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "SparseCollectionBinding",
     "StateActivation",
     "StatesActiveBinding",
-    "StaticCollectionBinding",
     "SwingSegue",
     "TabbedViewModel",
     "TapBinding",

@@ -57,6 +57,7 @@ void LeaderboardEntryViewModel::SetData(const Value& data) {
     ViewModel::SetData(data);
     const auto* const entry = data.AsObject<LeaderboardEntry>();
     _entry = entry ? *entry : LeaderboardEntry();
+    RaiseAllPropertiesChanged();
 }
 
 std::shared_ptr<Texture> LeaderboardEntryViewModel::Picture() const {
