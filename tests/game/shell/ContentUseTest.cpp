@@ -76,62 +76,82 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "PerformanceViewModel",
     // The name editor has keys of its own, so nothing binds the headset's keyboard.
     "VrKeyboardPropertyDelegate",
-    // Screen parts that no screen uses yet.
-    "ActiveTriggerBinding",
-    "AnchorBoolBinding",
-    "AnimationBroadcaster",
-    "AnimationSegue",
-    "AnimatorTriggerBinding",
-    "AppearSegue",
-    "ButtonImageBinding",
-    "CarouselItem",
+    // The screens' controls act on a whole click, which `ClickBinding` serves; none answers a
+    // press, a sweep of the held pointer or a drag, and none holds off every other control.
     "Drag",
     "DragBinding",
     "DropBinding",
     "EndDragBinding",
-    "GuiWorldPositioner",
-    "HeightBinding",
     "HoverBinding",
-    "ImageAlphaBinding",
-    "InputFieldBinding",
-    "LerpRectHeightExpansionBinding",
-    "MatchCanvasColor",
-    "ModalRaycasting",
-    "NullableImageBinding",
-    "PagedViewModel",
-    "ParticleEmissionTriggerBinding",
-    "ParticleSystemTextureBinding",
-    "ParticleTriggerBinding",
     "PointerDownBinding",
-    "PropertyToPropertyBinding",
-    "RawImageBinding",
-    "RectSizePercentageBinding",
-    "RichTextAlphaBinding",
-    "RichTextColorBinding",
-    "RichTextFadeBinding",
-    "RichTextFontSizeStateBinding",
-    "RootViewStack",
-    "ScaleBinding",
-    "ScrollBinding",
-    "ScrollToMe",
-    "ScrollToMeOnCall",
-    "ScrollTriggerBinding",
-    "SegueCompleteCollectionBinding",
-    "ShakeSegue",
-    "SparseCollectionBinding",
-    "StateActivation",
-    "StatesActiveBinding",
-    "SwingSegue",
-    "TabbedViewModel",
     "TapBinding",
-    "TextFadeBinding",
+    // The screens go back to their openers by their own commands, and the tutorial turns its own
+    // slides, so nothing steps through a stack, pages, tabs or a group of view models.
+    "PagedViewModel",
+    "RootViewStack",
+    "TabbedViewModel",
     "TransitionButton",
     "TransitionNextButton",
     "TransitionOutButton",
     "TransitionOutLater",
     "ViewModelVisibilityGroup",
+    // No view model keeps named states.
+    "StateActivation",
+    "StatesActiveBinding",
+    // No screen scrolls.
+    "ScrollBinding",
+    "ScrollToMe",
+    "ScrollToMeOnCall",
+    "ScrollTriggerBinding",
+    "SparseCollectionBinding",
+    // No widget of a screen carries an animation controller, a particle system or a raw texture.
+    "AnimationBroadcaster",
+    "AnimationSegue",
+    "AnimatorTriggerBinding",
+    "ParticleEmissionTriggerBinding",
+    "ParticleSystemTextureBinding",
+    "ParticleTriggerBinding",
+    "RawImageBinding",
+    // The view models raise no trigger but the segues' own, and none hands over a target.
+    "ActiveTriggerBinding",
     "WhirlpoolToTarget",
     "WhirpoolToTargetBinding",
+    // No view model offers a value of the kinds that these take: an alpha, a text colour, a size
+    // share, a scale, a height, a named font size, or a flag for anchors or an expanding row.
+    "AnchorBoolBinding",
+    "HeightBinding",
+    "ImageAlphaBinding",
+    "LerpRectHeightExpansionBinding",
+    "RectSizePercentageBinding",
+    "RichTextAlphaBinding",
+    "RichTextColorBinding",
+    "RichTextFontSizeStateBinding",
+    "ScaleBinding",
+    // Buttons show their pressed state by colour, and a row without a badge is better served by
+    // a transparent placeholder than by a picture without a sprite, which draws a plain panel.
+    "ButtonImageBinding",
+    "NullableImageBinding",
+    // Every value that a widget follows has a binding of its own kind.
+    "PropertyToPropertyBinding",
+    // The labels that change while they are shown count up or grow line by line, which a fade
+    // would only blur.
+    "RichTextFadeBinding",
+    "TextFadeBinding",
+    // The name editor's field takes rich text, which has a binding of its own.
+    "InputFieldBinding",
+    // Each screen comes and goes by the segue that suits its look.
+    "AppearSegue",
+    "ShakeSegue",
+    "SwingSegue",
+    // The profile lists its medals in rows rather than turning them on a carousel.
+    "CarouselItem",
+    // The markers follow the world; no world object follows a widget.
+    "GuiWorldPositioner",
+    // Each row's frame follows its own binding rather than another picture.
+    "MatchCanvasColor",
+    // The headquarters' popups lie beside the board on one canvas, whose own raycaster they
+    // share, so there is no raycaster of a view model around them to switch off.
+    "ModalRaycasting",
 };
 
 void CollectKeys(const Json& json, std::set<std::string, std::less<>>& keys) {
