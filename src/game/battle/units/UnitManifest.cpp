@@ -72,24 +72,28 @@ bool UnitManifest::IsInSight(Vec3 from, Vec3 to) const {
 
 template <class Filter>
 UnitManifest::Found UnitManifest::FindClosest(const Search& search, Filter isCandidate) const {
-    Found best;
-    float bestRank = best.distance;
+    _ranked.clear();
     for (Unit* const unit : _units) {
         if (!unit || unit->ForceIndex() != search.forceIndex || !isCandidate(*unit)) continue;
 
         const SceneObject& mark = search.point == Point::AimHigh     ? unit->AimHigh()
                                   : search.point == Point::AimCenter ? unit->AimCenter()
                                                                      : unit->Object();
-        const float distance = Distance(search.from, mark.Position());
+        const Vec3 position = mark.Position();
+        const float distance = Distance(search.from, position);
         const float rank = IsVehicle(*unit) ? distance * search.vehicleDistanceFactor : distance;
-        // The ray is the dear part, so only a unit that would win gets one.
-        if (rank >= bestRank) continue;
-        if (search.needsSight && !IsInSight(search.from, mark.Position())) continue;
-
-        best = {unit, distance};
-        bestRank = rank;
+        if (rank < std::numeric_limits<float>::max()) {
+            _ranked.push_back({unit, position, distance, rank});
+        }
     }
-    return best;
+    // The ray is the dear part, so the candidates get theirs from the best rank down, and the
+    // first one seen wins. A stable sort keeps the earlier registered of two equals first.
+    std::ranges::stable_sort(_ranked, {}, &Candidate::rank);
+    for (const Candidate& candidate : _ranked) {
+        if (search.needsSight && !IsInSight(search.from, candidate.position)) continue;
+        return {candidate.unit, candidate.distance};
+    }
+    return {};
 }
 
 Unit* UnitManifest::GetClosest(int forceIndex, Vec3 from) const {

@@ -60,6 +60,12 @@ private:
         bool needsSight = false;
         float vehicleDistanceFactor = 1.0f;
     };
+    struct Candidate {
+        Unit* unit;
+        engine::Vec3 position;
+        float distance;
+        float rank;
+    };
 
     void OnCreated() override;
     void OnFirstFrame() override;
@@ -71,6 +77,8 @@ private:
     std::vector<engine::Ref<Unit>> _units;
     std::vector<engine::Ref<Airplane>> _planes;
     engine::Ref<Raycaster> _raycaster;
+    /// A search's scratch list, kept to spare an allocation a search.
+    mutable std::vector<Candidate> _ranked;
 };
 
 } // namespace Zelkova
