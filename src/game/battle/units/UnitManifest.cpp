@@ -6,6 +6,8 @@
 #include "game/battle/units/Raycaster.h"
 #include "game/battle/units/Unit.h"
 
+#include <ranges>
+
 namespace Zelkova {
 
 using namespace engine;
@@ -83,13 +85,20 @@ UnitManifest::Found UnitManifest::FindClosest(const Search& search, Filter isCan
         const float distance = Distance(search.from, position);
         const float rank = IsVehicle(*unit) ? distance * search.vehicleDistanceFactor : distance;
         if (rank < std::numeric_limits<float>::max()) {
-            _ranked.push_back({unit, position, distance, rank});
+            _ranked.push_back({unit, position, distance, rank, distance});
         }
     }
     // The ray is the dear part, so the candidates get theirs from the best rank down, and the
     // first one seen wins. A stable sort keeps the earlier registered of two equals first.
     std::ranges::stable_sort(_ranked, {}, &Candidate::rank);
+    float nearestFromHere = std::numeric_limits<float>::infinity();
+    for (Candidate& candidate : std::views::reverse(_ranked)) {
+        nearestFromHere = std::min(nearestFromHere, candidate.distance);
+        candidate.nearestFromHere = nearestFromHere;
+    }
     for (const Candidate& candidate : _ranked) {
+        // Whatever is left would be found out of range, which is as good as nothing.
+        if (candidate.nearestFromHere > search.range) break;
         if (search.needsSight && !IsInSight(search.from, candidate.position)) continue;
         return {candidate.unit, candidate.distance};
     }
@@ -111,15 +120,16 @@ UnitManifest::Found UnitManifest::GetClosestVehicle(int forceIndex, Vec3 from) c
 
 UnitManifest::Found UnitManifest::GetClosestInLineOfSight(int forceIndex, Vec3 from,
                                                           bool vehiclesOnly,
-                                                          float vehicleDistanceFactor) const {
-    return FindClosest({forceIndex, from, Point::AimHigh, true, vehicleDistanceFactor},
+                                                          float vehicleDistanceFactor,
+                                                          float range) const {
+    return FindClosest({forceIndex, from, Point::AimHigh, true, vehicleDistanceFactor, range},
                        [&](const Unit& unit) { return !vehiclesOnly || IsVehicle(unit); });
 }
 
-UnitManifest::Found
-UnitManifest::GetClosestUnfortifiedInLineOfSight(int forceIndex, Vec3 from,
-                                                 float vehicleDistanceFactor) const {
-    return FindClosest({forceIndex, from, Point::AimHigh, true, vehicleDistanceFactor},
+UnitManifest::Found UnitManifest::GetClosestUnfortifiedInLineOfSight(int forceIndex, Vec3 from,
+                                                                     float vehicleDistanceFactor,
+                                                                     float range) const {
+    return FindClosest({forceIndex, from, Point::AimHigh, true, vehicleDistanceFactor, range},
                        [](const Unit& unit) { return !unit.IsFortified(); });
 }
 
