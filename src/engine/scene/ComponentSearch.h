@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -42,9 +44,21 @@ struct ComponentSearch {
     void* Run(Match match, std::vector<void*>* all) const;
 
 private:
+    /// The cast for a component, worked out once for each class of component, since its class
+    /// decides the answer and a search asks it of every component it passes.
+    static void* RememberedCast(Component& component, const std::type_info& sought, Match cast);
+
+    template <class T>
+    static void* DynamicCast(Component& component) {
+        return const_cast<void*>(static_cast<const void*>(dynamic_cast<T*>(&component)));
+    }
     template <class T>
     static void* As(Component& component) {
-        return const_cast<void*>(static_cast<const void*>(dynamic_cast<T*>(&component)));
+        if constexpr (std::is_base_of_v<T, Component>) {
+            return const_cast<void*>(static_cast<const void*>(static_cast<T*>(&component)));
+        } else {
+            return RememberedCast(component, typeid(T), DynamicCast<T>);
+        }
     }
 };
 

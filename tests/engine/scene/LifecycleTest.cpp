@@ -50,6 +50,16 @@ class FrameSpy : public Spy {
     void OnLateFrame() override { Note("late"); }
 };
 
+/// A second base, which lies at an offset within the component.
+struct Labelled {
+    virtual ~Labelled() = default;
+    virtual std::string Label() const = 0;
+};
+
+class LabelledSpy : public Spy, public Labelled {
+    std::string Label() const override { return Object().Name(); }
+};
+
 template <StartOrder Order>
 struct EarlySpy : Spy {
     static void Describe(TypeBuilder<EarlySpy>& type) { type.Starts(Order); }
@@ -64,7 +74,7 @@ struct PhaseSpy : System {
 class LifecycleTest : public support::WorldTest {
 protected:
     LifecycleTest() {
-        Types().Add<Spy, FrameSpy, GroundSpy, RootSpy>();
+        Types().Add<Spy, FrameSpy, LabelledSpy, GroundSpy, RootSpy>();
         events.clear();
     }
 
@@ -227,6 +237,20 @@ TEST_F(LifecycleTest, SearchesMatchBaseClassesInHierarchyOrder) {
     EXPECT_EQ(names(root.FindChild("B/C")->FindAllAbove<Spy>(Inactive::Include)), "CBA");
     root.FindChild("D")->SetSiblingIndex(0);
     EXPECT_EQ(names(root.FindAllBelow<Spy>(Inactive::Include)), "ADBC");
+}
+
+TEST_F(LifecycleTest, SearchesReachASecondBaseAndKeepMissing) {
+    SceneObject& root = Spawn(R"({"name": "A", "Spy": {}, "LabelledSpy": {}, "children": {
+        "B": {"FrameSpy": {}, "LabelledSpy": {}}}})");
+    // The second time round, the answers are the ones remembered from the first.
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<Labelled*> found = root.FindAllBelow<Labelled>();
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0], dynamic_cast<Labelled*>(root.Find<LabelledSpy>()));
+        EXPECT_EQ(found[0]->Label() + found[1]->Label(), "AB");
+        EXPECT_EQ(root.Find<FrameSpy>(), nullptr);
+        EXPECT_EQ(root.FindBelow<FrameSpy>()->Object().Name(), "B");
+    }
 }
 
 TEST_F(LifecycleTest, ReparentingKeepsOnePoseOrTheOther) {

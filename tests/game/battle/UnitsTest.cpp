@@ -109,6 +109,25 @@ TEST_F(Units, BuildingsAndFriendsTakeUpGroundButEnemiesDoNot) {
     }
 }
 
+TEST_F(Units, SightSearchesTakeTheBestRankSeenAndMayStopAtTheirRange) {
+    Unit& west = PlaceDummy("WehrmachtRifle", {-120, 0});
+    PlaceDummy("WehrmachtRifle", {120, 0});
+    PlaceDummy("WehrmachtRifle", {0, 80});
+    PlaceWall({0, 40}, 10, 10);
+    Unit& tank = PlaceDummy("Tiger", {0, -300});
+    Step(2);
+    const Vec3 eye{0, 2, 0};
+
+    // The nearest is behind the wall, and of two equally near the first registered wins.
+    EXPECT_EQ(Manifest().GetClosestInLineOfSight(1, eye).unit, &west);
+    EXPECT_EQ(Manifest().GetClosestInLineOfSight(1, eye, false, 1.0f, 130.0f).unit, &west);
+    EXPECT_EQ(Manifest().GetClosestInLineOfSight(1, eye, false, 1.0f, 100.0f).unit, nullptr);
+    // A range never hands the search to one that ranks worse: the tank at 300 m ranks as 75 m.
+    const auto weighted = Manifest().GetClosestUnfortifiedInLineOfSight(1, eye, 0.25f, 200.0f);
+    EXPECT_NE(weighted.unit, &west);
+    EXPECT_EQ(Manifest().GetClosestUnfortifiedInLineOfSight(1, eye, 0.25f).unit, &tank);
+}
+
 TEST_F(Units, SquadPassesOnItsLeadAndFormsLineAtTheFirstShot) {
     UnitGroup& squad =
         PlaceSquad({"Sherman75", "Sherman75", "Sherman75"}, {0, 0}, 0, Order::MoveTo);

@@ -25,7 +25,7 @@ public:
                                     heights.Samples().Cells().data(), -HeightField::MaxHeight,
                                     HeightField::MaxHeight, UpAxis, SplitsAlongMainDiagonal) {
         setLocalScaling({field.Spacing(), 1.0f, field.Spacing()});
-        buildAccelerator();
+        buildAccelerator(AcceleratorChunk);
     }
 
     const HeightField& Heights() const { return heights; }
@@ -33,6 +33,9 @@ public:
 private:
     static constexpr int UpAxis = 1;
     static constexpr bool SplitsAlongMainDiagonal = true;
+    /// Cells a side of the blocks whose height ranges let a ray skip the ground below it. Sight
+    /// lines run a few metres above the ground, which only small blocks keep clear of.
+    static constexpr int AcceleratorChunk = 2;
 };
 
 } // namespace engine

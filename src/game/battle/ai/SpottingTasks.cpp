@@ -55,10 +55,11 @@ TaskResult CheckSpotEnemy::OnTaskTick() {
     if (Self().CurrentOrder() == Order::SecureObjectiveBullish) return TaskResult::Failure;
 
     const float factor = Self().PrioritizeVehicleTargets() ? DriverVehicleFactor : 1.0f;
+    const float range = Self().PreferredEngagementRange();
     const auto [enemy, distance] =
-        IsBounding() ? Manifest().GetClosestUnfortifiedInLineOfSight(Enemy(), Eye(), factor)
-                     : Manifest().GetClosestInLineOfSight(Enemy(), Eye(), false, factor);
-    if (!enemy || distance > Self().PreferredEngagementRange()) return TaskResult::Failure;
+        IsBounding() ? Manifest().GetClosestUnfortifiedInLineOfSight(Enemy(), Eye(), factor, range)
+                     : Manifest().GetClosestInLineOfSight(Enemy(), Eye(), false, factor, range);
+    if (!enemy || distance > range) return TaskResult::Failure;
     if (_isSoldier && enemy->Classification() == TargetClassification::Tank &&
         distance > SoldierTankRange) {
         return TaskResult::Failure;

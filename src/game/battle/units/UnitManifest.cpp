@@ -6,6 +6,8 @@
 #include "game/battle/units/Raycaster.h"
 #include "game/battle/units/Unit.h"
 
+#include <ranges>
+
 namespace Zelkova {
 
 using namespace engine;
@@ -72,24 +74,35 @@ bool UnitManifest::IsInSight(Vec3 from, Vec3 to) const {
 
 template <class Filter>
 UnitManifest::Found UnitManifest::FindClosest(const Search& search, Filter isCandidate) const {
-    Found best;
-    float bestRank = best.distance;
+    _ranked.clear();
     for (Unit* const unit : _units) {
         if (!unit || unit->ForceIndex() != search.forceIndex || !isCandidate(*unit)) continue;
 
         const SceneObject& mark = search.point == Point::AimHigh     ? unit->AimHigh()
                                   : search.point == Point::AimCenter ? unit->AimCenter()
                                                                      : unit->Object();
-        const float distance = Distance(search.from, mark.Position());
+        const Vec3 position = mark.Position();
+        const float distance = Distance(search.from, position);
         const float rank = IsVehicle(*unit) ? distance * search.vehicleDistanceFactor : distance;
-        // The ray is the dear part, so only a unit that would win gets one.
-        if (rank >= bestRank) continue;
-        if (search.needsSight && !IsInSight(search.from, mark.Position())) continue;
-
-        best = {unit, distance};
-        bestRank = rank;
+        if (rank < std::numeric_limits<float>::max()) {
+            _ranked.push_back({unit, position, distance, rank, distance});
+        }
     }
-    return best;
+    // The ray is the dear part, so the candidates get theirs from the best rank down, and the
+    // first one seen wins. A stable sort keeps the earlier registered of two equals first.
+    std::ranges::stable_sort(_ranked, {}, &Candidate::rank);
+    float nearestFromHere = std::numeric_limits<float>::infinity();
+    for (Candidate& candidate : std::views::reverse(_ranked)) {
+        nearestFromHere = std::min(nearestFromHere, candidate.distance);
+        candidate.nearestFromHere = nearestFromHere;
+    }
+    for (const Candidate& candidate : _ranked) {
+        // Whatever is left would be found out of range, which is as good as nothing.
+        if (candidate.nearestFromHere > search.range) break;
+        if (search.needsSight && !IsInSight(search.from, candidate.position)) continue;
+        return {candidate.unit, candidate.distance};
+    }
+    return {};
 }
 
 Unit* UnitManifest::GetClosest(int forceIndex, Vec3 from) const {
@@ -107,15 +120,16 @@ UnitManifest::Found UnitManifest::GetClosestVehicle(int forceIndex, Vec3 from) c
 
 UnitManifest::Found UnitManifest::GetClosestInLineOfSight(int forceIndex, Vec3 from,
                                                           bool vehiclesOnly,
-                                                          float vehicleDistanceFactor) const {
-    return FindClosest({forceIndex, from, Point::AimHigh, true, vehicleDistanceFactor},
+                                                          float vehicleDistanceFactor,
+                                                          float range) const {
+    return FindClosest({forceIndex, from, Point::AimHigh, true, vehicleDistanceFactor, range},
                        [&](const Unit& unit) { return !vehiclesOnly || IsVehicle(unit); });
 }
 
-UnitManifest::Found
-UnitManifest::GetClosestUnfortifiedInLineOfSight(int forceIndex, Vec3 from,
-                                                 float vehicleDistanceFactor) const {
-    return FindClosest({forceIndex, from, Point::AimHigh, true, vehicleDistanceFactor},
+UnitManifest::Found UnitManifest::GetClosestUnfortifiedInLineOfSight(int forceIndex, Vec3 from,
+                                                                     float vehicleDistanceFactor,
+                                                                     float range) const {
+    return FindClosest({forceIndex, from, Point::AimHigh, true, vehicleDistanceFactor, range},
                        [](const Unit& unit) { return !unit.IsFortified(); });
 }
 

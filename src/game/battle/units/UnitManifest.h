@@ -37,13 +37,18 @@ public:
     Unit* GetClosestInArc(int forceIndex, engine::Vec3 from, engine::Vec3 dir, float maxArc) const;
 
     // Measured to their high aim points. A vehicle competes at its distance times
-    // `vehicleDistanceFactor`, but the distance found is the true one.
+    // `vehicleDistanceFactor`, but the distance found is the true one. For a caller to whom a unit
+    // beyond `range` is as good as none, a search finds the same within `range` and may find none
+    // where it would have found one beyond.
 
     Found GetClosestVehicle(int forceIndex, engine::Vec3 from) const;
     Found GetClosestInLineOfSight(int forceIndex, engine::Vec3 from, bool vehiclesOnly = false,
-                                  float vehicleDistanceFactor = 1.0f) const;
-    Found GetClosestUnfortifiedInLineOfSight(int forceIndex, engine::Vec3 from,
-                                             float vehicleDistanceFactor) const;
+                                  float vehicleDistanceFactor = 1.0f,
+                                  float range = std::numeric_limits<float>::infinity()) const;
+    Found
+    GetClosestUnfortifiedInLineOfSight(int forceIndex, engine::Vec3 from,
+                                       float vehicleDistanceFactor,
+                                       float range = std::numeric_limits<float>::infinity()) const;
     bool AreVehiclesInLineOfSight(int forceIndex, engine::Vec3 from, float maxDistance) const;
 
     // Measured to their centre aim points
@@ -59,6 +64,15 @@ private:
         Point point;
         bool needsSight = false;
         float vehicleDistanceFactor = 1.0f;
+        float range = std::numeric_limits<float>::infinity();
+    };
+    struct Candidate {
+        Unit* unit;
+        engine::Vec3 position;
+        float distance;
+        float rank;
+        /// The least distance of this candidate and those ranked after it.
+        float nearestFromHere;
     };
 
     void OnCreated() override;
@@ -71,6 +85,8 @@ private:
     std::vector<engine::Ref<Unit>> _units;
     std::vector<engine::Ref<Airplane>> _planes;
     engine::Ref<Raycaster> _raycaster;
+    /// A search's scratch list, kept to spare an allocation a search.
+    mutable std::vector<Candidate> _ranked;
 };
 
 } // namespace Zelkova
