@@ -26,7 +26,7 @@ std::shared_ptr<const Texture> Checkered(Color color) {
     return std::make_shared<Texture>(std::move(image));
 }
 
-TEST(GroundPainterTest, SmallPatternedLayerKeepsItsGrainBesidePlainOnesOfItsColour) {
+TEST(GroundPainterTest, SmallPatternedLayerKeepsItsGrainAndLendsItToNoPlainOne) {
     // Five layers share four channels of grain. The last covers a sixteenth of the ground and has
     // nearly the colour of the first, but only it has a pattern to lose.
     const std::vector<std::shared_ptr<const Texture>> layers = {
@@ -53,6 +53,8 @@ TEST(GroundPainterTest, SmallPatternedLayerKeepsItsGrainBesidePlainOnesOfItsColo
     const auto [darkest, lightest] =
         std::ranges::minmax(grain, {}, [&](Pixel p) { return p.**channel; });
     EXPECT_GT(lightest.**channel - darkest.**channel, 40);
+    // The first layer gives up its channel, and takes that of another plain one.
+    EXPECT_LT(painter.Weights().At(0, 3).**channel, 5);
 }
 
 } // namespace

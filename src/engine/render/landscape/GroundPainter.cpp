@@ -12,6 +12,8 @@ constexpr Color Grey{0.5f, 0.5f, 0.5f};
 /// The share of sunlight that a tree's painted shade takes; near the camera a true shadow adds to
 /// it.
 constexpr float ShadeDepth = 0.6f;
+/// How much more a difference of contrast counts than one of colour, when layers share grain.
+constexpr float GrainWeight = 2.0f;
 /// Keeps the shades of a setting sun from running across the whole map.
 constexpr float LowestSun = 0.25f;
 
@@ -126,8 +128,10 @@ std::vector<int> GroundPainter::ShareChannels(const TerrainData& terrain) {
     }
     std::vector<int> shown(_layerColors.size());
     std::iota(shown.begin(), shown.end(), 0);
+    // A plain layer that borrows the grain of a patterned one wears its pattern.
     const auto difference = [&](int a, int b) {
-        return Length((_layerColors[a] - _layerColors[b]).ToVec4());
+        return Length((_layerColors[a] - _layerColors[b]).ToVec4()) +
+               GrainWeight * std::abs(_layerContrasts[a] - _layerContrasts[b]);
     };
     const auto mostAlike = [&](int layer, int except) {
         return *std::ranges::min_element(shown, {}, [&](int other) {
