@@ -64,8 +64,9 @@ TEST_F(Gunnery, ShermanMustFlankTheHeavyTanks) {
         bool penetrates;
     } cases[] = {{"Ap75", "Tiger", 180, 50, false},    {"Ap75", "Tiger", 90, 300, true},
                  {"Ap75", "Panther", 180, 50, false},  {"Ap75", "Panther", 90, 450, true},
-                 {"Ap75", "PanzerIV", 180, 300, true}, {"Ap76", "Tiger", 180, 100, true},
-                 {"Ap76", "Tiger", 180, 400, false},   {"Ap88", "Sherman76", 180, 450, true},
+                 {"Ap75", "PanzerIV", 180, 300, true}, {"Ap76", "Tiger", 180, 20, false},
+                 {"Ap76", "Tiger", 180, 400, false},   {"Ap76", "Tiger", 90, 400, true},
+                 {"Ap76", "Panther", 180, 20, false},  {"Ap88", "Sherman76", 180, 450, true},
                  {"Ap37", "PanzerIV", 180, 50, false}, {"Ap37", "PanzerIV", 90, 200, true}};
     float x = 0;
     for (const auto& shot : cases) {

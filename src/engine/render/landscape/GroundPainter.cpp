@@ -12,11 +12,29 @@ constexpr Color Grey{0.5f, 0.5f, 0.5f};
 /// The share of sunlight that a tree's painted shade takes; near the camera a true shadow adds to
 /// it.
 constexpr float ShadeDepth = 0.6f;
+/// How much more a difference of contrast counts than one of colour, when layers share grain.
+constexpr float GrainWeight = 2.0f;
 /// Keeps the shades of a setting sun from running across the whole map.
 constexpr float LowestSun = 0.25f;
 
 float Luminance(Color color) {
     return 0.3f * color.r + 0.55f * color.g + 0.15f * color.b;
+}
+
+/// How far a picture's brightness strays from its mean, as a share of the mean: how much of a layer
+/// is in its grain rather than its colour.
+float Contrast(const Image& picture) {
+    double sum = 0.0;
+    double squares = 0.0;
+    for (const Pixel pixel : picture.Pixels()) {
+        const double luminance = Luminance(pixel.ToColor());
+        sum += luminance;
+        squares += luminance * luminance;
+    }
+    const double count = std::max<double>(std::ssize(picture.Pixels()), 1.0);
+    const double mean = sum / count;
+    const double variance = std::max(squares / count - mean * mean, 0.0);
+    return static_cast<float>(std::sqrt(variance) / std::max(mean, 0.01));
 }
 
 int WeightAt(const SplatMap& splat, int layer, Int2 texel) {
@@ -48,6 +66,7 @@ GroundPainter::GroundPainter(const TerrainData& terrain,
       _grain(Int2(GrainResolution), Pixel::From(Grey.WithAlpha(0.5f))) {
     for (std::size_t i = 0; i < layers.size(); ++i) {
         _layerColors.push_back(layers[i] ? layers[i]->GetImage().AverageColor() : Grey);
+        _layerContrasts.push_back(layers[i] ? Contrast(layers[i]->GetImage()) : 0.0f);
         _grainSize = std::max(_grainSize, terrain.layers[i].tileSize);
     }
     for (const int layer : ShareChannels(terrain)) {
@@ -109,8 +128,10 @@ std::vector<int> GroundPainter::ShareChannels(const TerrainData& terrain) {
     }
     std::vector<int> shown(_layerColors.size());
     std::iota(shown.begin(), shown.end(), 0);
+    // A plain layer that borrows the grain of a patterned one wears its pattern.
     const auto difference = [&](int a, int b) {
-        return Length((_layerColors[a] - _layerColors[b]).ToVec4());
+        return Length((_layerColors[a] - _layerColors[b]).ToVec4()) +
+               GrainWeight * std::abs(_layerContrasts[a] - _layerContrasts[b]);
     };
     const auto mostAlike = [&](int layer, int except) {
         return *std::ranges::min_element(shown, {}, [&](int other) {
@@ -118,10 +139,13 @@ std::vector<int> GroundPainter::ShareChannels(const TerrainData& terrain) {
         });
     };
 
-    // The layer to lose its own grain is the one that is missed least: small, or like another.
+    // The layer to lose its own grain is the one that is missed least: small, plain, or like
+    // another. Its colour stays in the ground map either way, but a patterned layer that borrows
+    // the grain of a plain one reads as flat.
     while (std::ssize(shown) > Channels) {
         shown.erase(std::ranges::min_element(shown, {}, [&](int layer) {
-            return std::pow(areas[layer], 0.25) * difference(layer, mostAlike(layer, layer));
+            return std::pow(areas[layer], 0.25) * _layerContrasts[layer] *
+                   difference(layer, mostAlike(layer, layer));
         }));
     }
     for (int layer = 0; layer < std::ssize(_layerColors); ++layer) {

@@ -39,6 +39,7 @@ private:
     /// Texels of the maps for each one of the splat map.
     int _magnification;
     std::vector<Color> _layerColors;
+    std::vector<float> _layerContrasts;
     std::vector<int> _layerChannels;
     Image _ground;
     Image _weights;
