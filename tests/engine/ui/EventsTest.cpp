@@ -1,7 +1,10 @@
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/device/Input.h"
 #include "engine/ui/UiFixture.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/VrPointer.h"
+#include "engine/ui/widgets/Selectable.h"
 #include "support/FakeHeadset.h"
 
 namespace engine {
@@ -72,6 +75,29 @@ TEST_F(EventsTest, AConnectedControllerTakesOverFromTheMouse) {
         Step();
     }
     EXPECT_EQ(target.heard, "enter click1 ");
+}
+
+TEST_F(EventsTest, AButtonSoundsThePressesThatItTakes) {
+    RegisterAudioTypes(Types());
+    panel.SetActive(false);
+    SceneObject& bell = Spawn(R"({"position": [0, 0, 5], "scale": 0.01, "Canvas": {},
+        "VrPointerRaycaster": {}, "children": {"Bell": {
+            "Rectangle": {"size": [50, 50], "position": [100, 0]}, "Picture": {},
+            "AudioSource": {"clip": "sounds/ui_click.wav", "spatial": false},
+            "Button": {"pressSound": "."}}}})");
+    auto& button = *bell.Child(0).Find<Button>();
+    const auto& sound = *bell.Child(0).Find<AudioSource>();
+    MoveCursor(OnTarget);
+
+    button.SetInteractable(false);
+    InputFeed::TapKey(Key::MouseLeft);
+    Step();
+    EXPECT_FALSE(sound.IsPlaying());
+
+    button.SetInteractable(true);
+    InputFeed::TapKey(Key::MouseLeft);
+    Step();
+    EXPECT_TRUE(sound.IsPlaying());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "engine/ui/widgets/Selectable.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/events/EventSystem.h"
@@ -9,6 +10,7 @@ namespace engine {
 void Selectable::Describe(TypeBuilder<Selectable>& type) {
     type.Setting("interactable", &Selectable::_isInteractable)
         .Setting("graphic", &Selectable::_graphic)
+        .Setting("pressSound", &Selectable::_pressSound)
         .Setting("hoverColor", &Selectable::_hoverColor)
         .Setting("pressedColor", &Selectable::_pressedColor)
         .Setting("disabledColor", &Selectable::_disabledColor);
@@ -60,6 +62,10 @@ void Selectable::Select() {
     if (EventSystem* events = EventSystem::Current()) events->Select(&Object());
 }
 
+void Selectable::SoundPress() {
+    if (_pressSound) _pressSound->Play();
+}
+
 void Selectable::ShowLook() {
     const auto choose = [this](const auto& disabled, const auto& pressed, const auto& hover) {
         using Look = std::remove_cvref_t<decltype(hover)>;
@@ -76,7 +82,9 @@ void Selectable::ShowLook() {
 }
 
 void Button::Press() {
-    if (IsInteractable()) Clicked.Raise();
+    if (!IsInteractable()) return;
+    SoundPress();
+    Clicked.Raise();
 }
 
 void ToggleGroup::Describe(TypeBuilder<ToggleGroup>& type) {
@@ -108,7 +116,9 @@ void Toggle::OnActivated() {
 
 void Toggle::Flip() {
     const bool mustStayOn = _isOn && _group && !_group->_allowsNone;
-    if (IsInteractable() && !mustStayOn) SetOn(!_isOn);
+    if (!IsInteractable() || mustStayOn) return;
+    SoundPress();
+    SetOn(!_isOn);
 }
 
 void Toggle::ShowState() {

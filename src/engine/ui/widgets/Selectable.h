@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class AudioSource;
+
 /// A control that answers the pointer, and shows so in the look of one graphic: by default that of
 /// its own object. A look that is not set leaves the graphic as it is.
 class Selectable : public Component,
@@ -39,12 +41,15 @@ protected:
     void OnActivated() override;
     /// Makes it the event system's selection, so that it gets the keyboard.
     void Select();
+    /// The sound of a press that it takes.
+    void SoundPress();
 
 private:
     void ShowLook();
 
     bool _isInteractable = true;
     Ref<Graphic> _graphic;
+    Ref<AudioSource> _pressSound;
     std::optional<Color> _hoverColor;
     std::optional<Color> _pressedColor;
     std::optional<Color> _disabledColor;
