@@ -5,6 +5,20 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+
+/// SDL opens the session bus for the screen saver, and the bus library keeps what it allocates
+/// for that to the end of the program.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
 namespace engine {
 namespace {
 
@@ -29,6 +43,11 @@ struct Window::Native {
     ~Native() {
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
+#if defined(__SANITIZE_ADDRESS__)
+        // Closing the video unloads the graphics driver, whose globals hold what it keeps, and a
+        // leak check after that would blame the driver. So the check comes first.
+        __lsan_do_leak_check();
+#endif
         if (hasVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
