@@ -26,6 +26,10 @@ constexpr std::string_view LoadFailure = "Failed to load scenario";
 
 /// None, with the reason logged, for a file that cannot be played.
 std::unique_ptr<Bundle> OpenChecked(const std::filesystem::path& file) {
+    if (file.empty()) {
+        Log::Warning("No scenario bundle was chosen");
+        return nullptr;
+    }
     try {
         std::unique_ptr<Bundle> bundle = ScenarioBundle::Open(Bundle::ReadEntries(file));
         if (bundle->SceneName()) ScenarioBundle::Rehearse(*bundle->SceneName());
