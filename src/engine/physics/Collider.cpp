@@ -24,8 +24,8 @@ bool AreTriangles(const std::vector<int>& indices, std::size_t vertexCount) {
 
 void Collider::Describe(TypeBuilder<Collider>& type) {
     type.Starts(StartOrder::Ground)
-        .Setting("_isTrigger", &Collider::_isTrigger)
-        .Setting("_center", &Collider::_center);
+        .Setting("isTrigger", &Collider::_isTrigger)
+        .Setting("center", &Collider::_center);
 }
 
 Collider::Collider() = default;
@@ -45,7 +45,7 @@ void Collider::OnDeactivated() {
 }
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
-    type.Extends<Collider>().Setting("_size", &BoxCollider::_size);
+    type.Extends<Collider>().Setting("size", &BoxCollider::_size);
 }
 
 Vec3 BoxCollider::ClosestPoint(Vec3 point) const {
@@ -60,7 +60,7 @@ Collider::Shape BoxCollider::MakeShape(Vec3 scale) const {
 }
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
-    type.Extends<Collider>().Setting("_radius", &SphereCollider::_radius);
+    type.Extends<Collider>().Setting("radius", &SphereCollider::_radius);
 }
 
 Bounds SphereCollider::WorldBounds() const {
@@ -78,8 +78,8 @@ float SphereCollider::ScaledRadius(Vec3 scale) const {
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
     type.Extends<Collider>()
-        .Setting("_radius", &CapsuleCollider::_radius)
-        .Setting("_height", &CapsuleCollider::_height);
+        .Setting("radius", &CapsuleCollider::_radius)
+        .Setting("height", &CapsuleCollider::_height);
 }
 
 Bounds CapsuleCollider::LocalBounds() const {
@@ -95,8 +95,8 @@ Collider::Shape CapsuleCollider::MakeShape(Vec3 scale) const {
 
 void CylinderCollider::Describe(TypeBuilder<CylinderCollider>& type) {
     type.Extends<Collider>()
-        .Setting("_radius", &CylinderCollider::_radius)
-        .Setting("_height", &CylinderCollider::_height);
+        .Setting("radius", &CylinderCollider::_radius)
+        .Setting("height", &CylinderCollider::_height);
 }
 
 Bounds CylinderCollider::LocalBounds() const {
@@ -111,8 +111,8 @@ Collider::Shape CylinderCollider::MakeShape(Vec3 scale) const {
 
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& type) {
     type.Extends<Collider>()
-        .Setting("_vertices", &MeshCollider::_vertices)
-        .Setting("_triangles", &MeshCollider::_triangles);
+        .Setting("vertices", &MeshCollider::_vertices)
+        .Setting("triangles", &MeshCollider::_triangles);
 }
 
 void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles) {
