@@ -76,10 +76,14 @@ float SphereCollider::ScaledRadius(Vec3 scale) const {
     return std::max(MinExtent, _radius * std::max({scale.x, scale.y, scale.z}));
 }
 
-void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
+void UprightCollider::Describe(TypeBuilder<UprightCollider>& type) {
     type.Extends<Collider>()
-        .Setting("radius", &CapsuleCollider::_radius)
-        .Setting("height", &CapsuleCollider::_height);
+        .Setting("radius", &UprightCollider::_radius)
+        .Setting("height", &UprightCollider::_height);
+}
+
+float UprightCollider::ScaledRadius(Vec3 scale) const {
+    return std::max(MinExtent, _radius * std::max(scale.x, scale.z));
 }
 
 Bounds CapsuleCollider::LocalBounds() const {
@@ -88,15 +92,9 @@ Bounds CapsuleCollider::LocalBounds() const {
 }
 
 Collider::Shape CapsuleCollider::MakeShape(Vec3 scale) const {
-    const float radius = std::max(MinExtent, _radius * std::max(scale.x, scale.z));
+    const float radius = ScaledRadius(scale);
     return std::make_shared<btCapsuleShape>(radius,
                                             std::max(_height * scale.y - 2.0f * radius, 0.0f));
-}
-
-void CylinderCollider::Describe(TypeBuilder<CylinderCollider>& type) {
-    type.Extends<Collider>()
-        .Setting("radius", &CylinderCollider::_radius)
-        .Setting("height", &CylinderCollider::_height);
 }
 
 Bounds CylinderCollider::LocalBounds() const {
@@ -104,7 +102,7 @@ Bounds CylinderCollider::LocalBounds() const {
 }
 
 Collider::Shape CylinderCollider::MakeShape(Vec3 scale) const {
-    const float radius = std::max(MinExtent, _radius * std::max(scale.x, scale.z));
+    const float radius = ScaledRadius(scale);
     const float halfHeight = std::max(MinExtent, 0.5f * _height * scale.y);
     return std::make_shared<btCylinderShape>(btVector3(radius, halfHeight, radius));
 }
