@@ -2,7 +2,7 @@
 #include "engine/device/Input.h"
 #include "engine/device/Platform.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/storage/Storage.h"
 #include "engine/terrain/Terrain.h"
 #include "game/scenario/ScenarioState.h"
