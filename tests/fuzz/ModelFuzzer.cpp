@@ -3,8 +3,8 @@
 
 #include "Fuzzer.h"
 #include "engine/core/Error.h"
-#include "engine/render/DecodeBudget.h"
-#include "engine/render/Model.h"
+#include "engine/render/assets/DecodeBudget.h"
+#include "engine/render/assets/Model.h"
 
 using namespace engine;
 

@@ -19,7 +19,7 @@ protected:
     void LoadBattlefield(std::string_view terrain = {}) {
         const auto file = [&](std::string_view kind) {
             return terrain.empty() ? "{}"
-                                   : fmt::format(R"({{"_data": "terrain/{}.{}"}})", terrain, kind);
+                                   : fmt::format(R"({{"data": "terrain/{}.{}"}})", terrain, kind);
         };
         LoadScene(fmt::format(R"({{"children": {{
             "Root": {{"Bootstrap": {{}}}},
@@ -68,7 +68,7 @@ protected:
     /// A wall across the z axis that stops sight and shells.
     static engine::SceneObject& PlaceWall(engine::Vec2 at, float width, float height) {
         return Spawn(fmt::format(
-            R"({{"layer": 11, "position": [{}, {}, {}], "BoxCollider": {{"_size": [{}, {}, 1]}}}})",
+            R"({{"layer": 11, "position": [{}, {}, {}], "BoxCollider": {{"size": [{}, {}, 1]}}}})",
             at.x, height / 2.0f, at.y, width, height));
     }
 

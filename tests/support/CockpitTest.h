@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/device/Input.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/text/Label.h"
 #include "game/input/DesktopInput.h"

@@ -5,7 +5,7 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "game/battle/units/Selector.h"
 #include "game/battle/units/Unit.h"
 #include "game/battle/units/UnitManifest.h"

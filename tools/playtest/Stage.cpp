@@ -2,7 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Files.h"
-#include "engine/render/Image.h"
+#include "engine/render/assets/Image.h"
 #include "engine/scene/World.h"
 #include "engine/services/Online.h"
 

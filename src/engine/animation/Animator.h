@@ -17,7 +17,6 @@ public:
     /// It stays set until a transition takes it.
     void SetTrigger(std::string_view name) { SetBool(name, true); }
     float GetFloat(std::string_view name) const;
-    bool GetBool(std::string_view name) const { return GetFloat(name) != 0.0f; }
 
     /// Multiplies the pace of clips and fades.
     float Speed() const { return _speed; }

@@ -6,7 +6,7 @@
 namespace engine {
 
 void BehaviorTree::Describe(TypeBuilder<BehaviorTree>& type) {
-    type.Setting("_tree", &BehaviorTree::_tree);
+    type.Setting("tree", &BehaviorTree::_tree);
 }
 
 TaskResult BehaviorTree::Tick() {

@@ -17,7 +17,7 @@ constexpr double MaxMagnitude = 20'000.0;
 constexpr float MaxScale = 1000.0f;
 
 /// The settings of scenery that name a file.
-constexpr std::array<std::string_view, 5> FileSettings{"mesh", "texture", "clip", "_data",
+constexpr std::array<std::string_view, 5> FileSettings{"mesh", "texture", "clip", "data",
                                                        "_navigationData"};
 
 template <class List, class Value>

@@ -95,10 +95,6 @@ float MoveTowardsAngle(float current, float target, float maxStep) {
     return std::abs(turn) <= maxStep ? target : current + Sign(turn) * maxStep;
 }
 
-float LerpAngle(float from, float to, float t) {
-    return from + DeltaAngle(from, to) * Clamp01(t);
-}
-
 bool IsFinite(Vec3 vector) {
     return std::isfinite(vector.x) && std::isfinite(vector.y) && std::isfinite(vector.z);
 }

@@ -84,7 +84,6 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
 /// The shortest turn from one heading to another, in (-180, 180].
 float DeltaAngle(float from, float to);
 float MoveTowardsAngle(float current, float target, float maxStep);
-float LerpAngle(float from, float to, float t);
 
 // Vectors
 

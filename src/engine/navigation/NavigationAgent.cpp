@@ -31,9 +31,9 @@ constexpr float GatheringRadius = 3.0f;
 } // namespace
 
 void NavigationAgent::Describe(TypeBuilder<NavigationAgent>& type) {
-    type.Setting("_kind", &NavigationAgent::_kind)
-        .Setting("_speed", &NavigationAgent::_speed)
-        .Setting("_radius", &NavigationAgent::_radius);
+    type.Setting("kind", &NavigationAgent::_kind)
+        .Setting("speed", &NavigationAgent::_speed)
+        .Setting("radius", &NavigationAgent::_radius);
 }
 
 NavigationAgent::NavigationAgent() = default;

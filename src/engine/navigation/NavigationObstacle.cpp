@@ -14,7 +14,7 @@ constexpr float MinLeapDegrees = 15.0f;
 } // namespace
 
 void NavigationObstacle::Describe(TypeBuilder<NavigationObstacle>& type) {
-    type.Setting("_size", &NavigationObstacle::_size);
+    type.Setting("size", &NavigationObstacle::_size);
 }
 
 void NavigationObstacle::OnActivated() {

@@ -13,7 +13,7 @@ std::shared_ptr<NavigationFile> NavigationFile::Load(const std::string& path) {
 }
 
 void NavigationSurface::Describe(TypeBuilder<NavigationSurface>& type) {
-    type.Starts(StartOrder::Ground).Setting("_data", &NavigationSurface::_data);
+    type.Starts(StartOrder::Ground).Setting("data", &NavigationSurface::_data);
 }
 
 void NavigationSurface::SetFile(std::shared_ptr<const NavigationFile> file) {

@@ -24,8 +24,8 @@ bool AreTriangles(const std::vector<int>& indices, std::size_t vertexCount) {
 
 void Collider::Describe(TypeBuilder<Collider>& type) {
     type.Starts(StartOrder::Ground)
-        .Setting("_isTrigger", &Collider::_isTrigger)
-        .Setting("_center", &Collider::_center);
+        .Setting("isTrigger", &Collider::_isTrigger)
+        .Setting("center", &Collider::_center);
 }
 
 Collider::Collider() = default;
@@ -45,7 +45,7 @@ void Collider::OnDeactivated() {
 }
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
-    type.Extends<Collider>().Setting("_size", &BoxCollider::_size);
+    type.Extends<Collider>().Setting("size", &BoxCollider::_size);
 }
 
 Vec3 BoxCollider::ClosestPoint(Vec3 point) const {
@@ -60,7 +60,7 @@ Collider::Shape BoxCollider::MakeShape(Vec3 scale) const {
 }
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
-    type.Extends<Collider>().Setting("_radius", &SphereCollider::_radius);
+    type.Extends<Collider>().Setting("radius", &SphereCollider::_radius);
 }
 
 Bounds SphereCollider::WorldBounds() const {
@@ -76,10 +76,14 @@ float SphereCollider::ScaledRadius(Vec3 scale) const {
     return std::max(MinExtent, _radius * std::max({scale.x, scale.y, scale.z}));
 }
 
-void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& type) {
+void UprightCollider::Describe(TypeBuilder<UprightCollider>& type) {
     type.Extends<Collider>()
-        .Setting("_radius", &CapsuleCollider::_radius)
-        .Setting("_height", &CapsuleCollider::_height);
+        .Setting("radius", &UprightCollider::_radius)
+        .Setting("height", &UprightCollider::_height);
+}
+
+float UprightCollider::ScaledRadius(Vec3 scale) const {
+    return std::max(MinExtent, _radius * std::max(scale.x, scale.z));
 }
 
 Bounds CapsuleCollider::LocalBounds() const {
@@ -88,15 +92,9 @@ Bounds CapsuleCollider::LocalBounds() const {
 }
 
 Collider::Shape CapsuleCollider::MakeShape(Vec3 scale) const {
-    const float radius = std::max(MinExtent, _radius * std::max(scale.x, scale.z));
+    const float radius = ScaledRadius(scale);
     return std::make_shared<btCapsuleShape>(radius,
                                             std::max(_height * scale.y - 2.0f * radius, 0.0f));
-}
-
-void CylinderCollider::Describe(TypeBuilder<CylinderCollider>& type) {
-    type.Extends<Collider>()
-        .Setting("_radius", &CylinderCollider::_radius)
-        .Setting("_height", &CylinderCollider::_height);
 }
 
 Bounds CylinderCollider::LocalBounds() const {
@@ -104,15 +102,15 @@ Bounds CylinderCollider::LocalBounds() const {
 }
 
 Collider::Shape CylinderCollider::MakeShape(Vec3 scale) const {
-    const float radius = std::max(MinExtent, _radius * std::max(scale.x, scale.z));
+    const float radius = ScaledRadius(scale);
     const float halfHeight = std::max(MinExtent, 0.5f * _height * scale.y);
     return std::make_shared<btCylinderShape>(btVector3(radius, halfHeight, radius));
 }
 
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& type) {
     type.Extends<Collider>()
-        .Setting("_vertices", &MeshCollider::_vertices)
-        .Setting("_triangles", &MeshCollider::_triangles);
+        .Setting("vertices", &MeshCollider::_vertices)
+        .Setting("triangles", &MeshCollider::_triangles);
 }
 
 void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> triangles) {

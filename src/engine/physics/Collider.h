@@ -94,36 +94,44 @@ private:
     float _radius = 0.5f;
 };
 
-/// It stands along its object's y axis; the height includes both caps.
-class CapsuleCollider : public Collider {
+/// A round shape that stands along its object's y axis: what capsules and cylinders share. Its
+/// radius grows with the larger of its object's two sideways scales.
+class UprightCollider : public Collider {
 public:
-    static void Describe(TypeBuilder<CapsuleCollider>& type);
+    static void Describe(TypeBuilder<UprightCollider>& type);
 
     void SetRadius(float radius) { Change(_radius, radius); }
     void SetHeight(float height) { Change(_height, height); }
 
-    Bounds LocalBounds() const override;
+protected:
+    explicit UprightCollider(float height) : _height(height) {}
 
-private:
-    Shape MakeShape(Vec3 scale) const override;
+    float ScaledRadius(Vec3 scale) const;
 
     float _radius = 0.5f;
-    float _height = 2.0f;
+    float _height;
 };
 
-/// It stands along its object's y axis. A body of this shape can turn on the spot whatever it
-/// touches.
-class CylinderCollider : public Collider {
+/// The height includes both caps.
+class CapsuleCollider : public UprightCollider {
 public:
-    static void Describe(TypeBuilder<CylinderCollider>& type);
+    CapsuleCollider() : UprightCollider(2.0f) {}
 
     Bounds LocalBounds() const override;
 
 private:
     Shape MakeShape(Vec3 scale) const override;
+};
 
-    float _radius = 0.5f;
-    float _height = 1.0f;
+/// A body of this shape can turn on the spot whatever it touches.
+class CylinderCollider : public UprightCollider {
+public:
+    CylinderCollider() : UprightCollider(1.0f) {}
+
+    Bounds LocalBounds() const override;
+
+private:
+    Shape MakeShape(Vec3 scale) const override;
 };
 
 /// A surface of triangles, for things that bodies run into rather than for bodies themselves. Rays

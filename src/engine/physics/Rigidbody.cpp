@@ -7,11 +7,11 @@ namespace engine {
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& type) {
     type.Starts(StartOrder::Ground)
-        .Setting("_mass", &Rigidbody::_mass)
-        .Setting("_friction", &Rigidbody::_friction)
-        .Setting("_centerOfMass", &Rigidbody::_centerOfMass)
-        .Setting("_inertiaTensor", &Rigidbody::_inertiaTensor)
-        .Setting("_isKinematic", &Rigidbody::_isKinematic);
+        .Setting("mass", &Rigidbody::_mass)
+        .Setting("friction", &Rigidbody::_friction)
+        .Setting("centerOfMass", &Rigidbody::_centerOfMass)
+        .Setting("inertiaTensor", &Rigidbody::_inertiaTensor)
+        .Setting("isKinematic", &Rigidbody::_isKinematic);
 }
 
 Rigidbody::Rigidbody() = default;
@@ -65,10 +65,10 @@ void Rigidbody::AddLocalTorque(Vec3 torque) {
 }
 
 void Rigidbody::OnSettingsRead(const Json& settings) {
-    if (_mass <= 0.0f) settings.Fail("_mass must be above 0");
+    if (_mass <= 0.0f) settings.Fail("mass must be above 0");
     const Vec3 moments = _inertiaTensor.value_or(Vec3(1.0f));
     if (std::min({moments.x, moments.y, moments.z}) <= 0.0f) {
-        settings.Fail("_inertiaTensor must be above 0");
+        settings.Fail("inertiaTensor must be above 0");
     }
 }
 

@@ -7,13 +7,13 @@
 namespace engine {
 
 void WheelCollider::Describe(TypeBuilder<WheelCollider>& type) {
-    type.Setting("_radius", &WheelCollider::_radius)
-        .Setting("_sag", &WheelCollider::_sag)
-        .Setting("_travel", &WheelCollider::_travel)
-        .Setting("_dampingRatio", &WheelCollider::_dampingRatio)
-        .Setting("_forwardGrip", &WheelCollider::_forwardGrip)
-        .Setting("_sideGrip", &WheelCollider::_sideGrip)
-        .Setting("_rollingDrag", &WheelCollider::_rollingDrag);
+    type.Setting("radius", &WheelCollider::_radius)
+        .Setting("sag", &WheelCollider::_sag)
+        .Setting("travel", &WheelCollider::_travel)
+        .Setting("dampingRatio", &WheelCollider::_dampingRatio)
+        .Setting("forwardGrip", &WheelCollider::_forwardGrip)
+        .Setting("sideGrip", &WheelCollider::_sideGrip)
+        .Setting("rollingDrag", &WheelCollider::_rollingDrag);
 }
 
 float WheelCollider::Rpm() const {
@@ -29,7 +29,7 @@ Quat WheelCollider::WorldRotation() const {
 }
 
 void WheelCollider::OnSettingsRead(const Json& settings) {
-    if (_radius <= 0.0f || _sag <= 0.0f) settings.Fail("_radius and _sag must be above 0");
+    if (_radius <= 0.0f || _sag <= 0.0f) settings.Fail("radius and sag must be above 0");
     if (std::min({_travel, _dampingRatio, _forwardGrip, _sideGrip, _rollingDrag}) < 0.0f) {
         settings.Fail("no setting of a wheel may be negative");
     }

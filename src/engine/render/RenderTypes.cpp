@@ -1,13 +1,13 @@
 #include "engine/render/RenderTypes.h"
 
-#include "engine/render/Atmosphere.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Model.h"
-#include "engine/render/ParticleSystem.h"
-#include "engine/render/TrailRenderer.h"
-#include "engine/render/Water.h"
+#include "engine/render/assets/Model.h"
+#include "engine/render/components/Atmosphere.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/Light.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/components/ParticleSystem.h"
+#include "engine/render/components/TrailRenderer.h"
+#include "engine/render/components/Water.h"
 #include "engine/scene/reflection/TypeRegistry.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/components/Camera.h"
 #include "engine/render/gl/ScenePainter.h"
 #include "engine/scene/content/Content.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/render/DrawStats.h"
-#include "engine/render/Image.h"
+#include "engine/render/assets/Image.h"
 
 #include <memory>
 

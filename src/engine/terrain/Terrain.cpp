@@ -35,12 +35,12 @@ struct ActiveTerrains : System {
 
 void Terrain::Describe(TypeBuilder<Terrain>& type) {
     type.Starts(StartOrder::Ground)
-        .Setting("_data", &Terrain::_data)
-        .Setting("_treeDistance", &Terrain::_treeDistance)
-        .Setting("_billboardDistance", &Terrain::_billboardDistance)
-        .Setting("_maxMeshTrees", &Terrain::_maxMeshTrees)
-        .Setting("_pixelError", &Terrain::_pixelError)
-        .Setting("_drawsFoliage", &Terrain::_drawsFoliage);
+        .Setting("data", &Terrain::_data)
+        .Setting("treeDistance", &Terrain::_treeDistance)
+        .Setting("billboardDistance", &Terrain::_billboardDistance)
+        .Setting("maxMeshTrees", &Terrain::_maxMeshTrees)
+        .Setting("pixelError", &Terrain::_pixelError)
+        .Setting("drawsFoliage", &Terrain::_drawsFoliage);
 }
 
 Terrain* Terrain::Active() {

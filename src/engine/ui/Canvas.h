@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/Camera.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/components/Camera.h"
 #include "engine/ui/Rectangle.h"
 
 #include <functional>

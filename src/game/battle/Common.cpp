@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/behavior/BehaviorTree.h"
 #include "engine/core/Random.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "engine/terrain/Terrain.h"
 
 namespace Zelkova {

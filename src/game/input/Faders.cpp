@@ -1,6 +1,6 @@
 #include "game/input/Faders.h"
 
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "game/input/Easing.h"
 #include "game/screens/battle/RecenterViewModel.h"
 #include "game/shell/Messages.h"

@@ -2,7 +2,7 @@
 
 #include "engine/device/Headset.h"
 #include "engine/device/Input.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "engine/ui/events/Raycaster.h"
 #include "game/input/Reticle.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/VrPointer.h"

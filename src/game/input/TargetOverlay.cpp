@@ -1,6 +1,6 @@
 #include "game/input/TargetOverlay.h"
 
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/Common.h"
 #include "game/input/Easing.h"

@@ -1,6 +1,6 @@
 #include "game/scenario/Medal.h"
 
-#include "engine/render/Texture.h"
+#include "engine/render/assets/Texture.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/scenario/AwardCriteria.h"
 

@@ -61,10 +61,11 @@ OfferedBundle OfferedBundle::Load(const std::filesystem::path& file) {
     }
     std::string bytes = engine::Files::Read(file);
     const auto manifest = engine::Json::Parse(ReadManifest(bytes), ManifestName);
+    std::string hash = engine::Crypto::Base64(engine::Crypto::Md5(bytes));
     OfferedBundle bundle{.title = ReadField(manifest, "Title", MaxTitleLength),
                          .description = ReadField(manifest, "Description", MaxDescriptionLength),
                          .author = ReadField(manifest, "Author", MaxAuthorLength),
-                         .hash = engine::Crypto::Base64(engine::Crypto::Md5(bytes)),
+                         .hash = std::move(hash),
                          .bytes = std::move(bytes)};
     if (engine::Text::Trim(bundle.title).empty()) manifest.Fail("no Title");
     return bundle;

@@ -42,7 +42,7 @@ protected:
 
 TEST_F(BehaviorTrees, AnEarlierBranchTakesOverFromARunningTask) {
     AddFile("Alarm.json", R"({"sequence": ["IsAlarmed", "Flee"]})");
-    auto& tree = *Spawn(R"({"BehaviorTree": {"_tree": {"selector": ["Alarm.json", "Graze"]}}})")
+    auto& tree = *Spawn(R"({"BehaviorTree": {"tree": {"selector": ["Alarm.json", "Graze"]}}})")
                       .Find<BehaviorTree>();
     for (const bool alarm : {false, false, true, false}) {
         isAlarmed = alarm;

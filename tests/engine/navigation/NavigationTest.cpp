@@ -26,7 +26,7 @@ protected:
 
     SceneObject& AddSurface(const NavigationData& data) {
         AddFile("map.navigation", data.Serialize());
-        return Spawn(R"({"NavigationSurface": {"_data": "map.navigation"}})");
+        return Spawn(R"({"NavigationSurface": {"data": "map.navigation"}})");
     }
     SceneObject& AddPlain() {
         return AddSurface(NavigationData::Survey({.heights = {256.0f, 129}}));
@@ -38,7 +38,7 @@ protected:
         return *object.Find<NavigationAgent>();
     }
     static SceneObject& AddHouse(Vec3 position, float yaw = 0.0f) {
-        SceneObject& house = Spawn(R"({"layer": 11, "BoxCollider": {"_size": [12, 8, 8]}})");
+        SceneObject& house = Spawn(R"({"layer": 11, "BoxCollider": {"size": [12, 8, 8]}})");
         house.SetPose(position, FromEuler(0, yaw, 0));
         return house;
     }
@@ -67,7 +67,7 @@ TEST_F(Paths, SixtyAgentsCrossAKilometreOfWoodsHousesAndRiver) {
         const float side = index % 2 ? 380.0f : -380.0f;
         const float x = index * 12.0f - 360.0f;
         agents.push_back(&AddAgent(Navigation::NearestPoint(onGround(x, side), 30, kind).value(),
-                                   index % 5 ? "{}" : R"({"_kind": "Vehicle", "_radius": 3})"));
+                                   index % 5 ? "{}" : R"({"kind": "Vehicle", "radius": 3})"));
         goals.push_back(Navigation::NearestPoint(onGround(-x, -side), 30, kind).value());
         ASSERT_TRUE(agents.back()->SetDestination(goals.back()));
     }
@@ -150,7 +150,7 @@ TEST_F(Paths, AnObstacleClosesTheWayAndOpensItAgain) {
     NavigationAgent& agent = AddAgent({0, 0, -20});
     agent.SetDestination({0, 0, 40});
     auto& barrier =
-        *Spawn(R"({"NavigationObstacle": {"_size": [300, 2, 2]}})").Find<NavigationObstacle>();
+        *Spawn(R"({"NavigationObstacle": {"size": [300, 2, 2]}})").Find<NavigationObstacle>();
     EXPECT_TRUE(PlayUntil([&] { return !agent.HasPath(); }, 30.0f));
     EXPECT_NEAR(agent.Object().Position().z, -1.7f, 0.6f);
 

@@ -40,18 +40,18 @@ TEST_F(Colliders, RaysEnterEachShapeExactlyAndMissFromInside) {
         float distance;
         Vec3 normal;
     } cases[] = {
-        {R"({"BoxCollider": {"_size": 2}})", {0.99f, 0.99f, -400}, 399, {0, 0, -1}},
+        {R"({"BoxCollider": {"size": 2}})", {0.99f, 0.99f, -400}, 399, {0, 0, -1}},
         {R"({"rotation": [0, 30, 0], "scale": 2, "BoxCollider": {}})",
          {0, 0, -10},
          8.8453f,
          {-0.5f, 0, -0.866025f}},
-        {R"({"SphereCollider": {"_radius": 5, "_center": [3, 0, 0]}})",
+        {R"({"SphereCollider": {"radius": 5, "center": [3, 0, 0]}})",
          {0, 0, -10},
          6,
          {-0.6f, 0, -0.8f}},
-        {R"({"CapsuleCollider": {"_radius": 5, "_height": 14}})", {0, 1, -10}, 5, {0, 0, -1}},
-        {R"({"CapsuleCollider": {"_radius": 5, "_height": 14}})", {0, 5, -10}, 6, {0, 0.6f, -0.8f}},
-        {R"({"MeshCollider": {"_vertices": [[-1, -1, -1], [0, 1, -1], [1, -1, -1]], "_triangles": [0, 1, 2]}})",
+        {R"({"CapsuleCollider": {"radius": 5, "height": 14}})", {0, 1, -10}, 5, {0, 0, -1}},
+        {R"({"CapsuleCollider": {"radius": 5, "height": 14}})", {0, 5, -10}, 6, {0, 0.6f, -0.8f}},
+        {R"({"MeshCollider": {"vertices": [[-1, -1, -1], [0, 1, -1], [1, -1, -1]], "triangles": [0, 1, 2]}})",
          {0, 0, -10},
          9,
          {0, 0, -1}},
@@ -111,7 +111,7 @@ TEST_F(Colliders, RaysMeetTheGroundWhereItIsSampledAndTreesOnTheirLayer) {
     }
     AddFile("hills.terrain", data.Serialize());
     const char* const json =
-        R"({"layer": 8, "Terrain": {"_data": "hills.terrain"}, "TerrainCollider": {}})";
+        R"({"layer": 8, "Terrain": {"data": "hills.terrain"}, "TerrainCollider": {}})";
     auto& terrain = *Spawn(json).Find<Terrain>();
 
     for (int ray = 0; ray < 3000; ++ray) {
@@ -136,14 +136,13 @@ TEST_F(Colliders, RaysMeetTheGroundWhereItIsSampledAndTreesOnTheirLayer) {
 TEST_F(Colliders, TriggersReportEachColliderOfAVehicleAndOtherTriggers) {
     AddPlain();
     auto& gate =
-        Spawn(
-            R"({"position": [0, 0, 15], "BoxCollider": {"_isTrigger": true, "_size": [9, 9, 1]}})")
+        Spawn(R"({"position": [0, 0, 15], "BoxCollider": {"isTrigger": true, "size": [9, 9, 1]}})")
             .Add<Witness>();
     TestVehicle::Create({}).Drive(1.0f, 0.0f);
     Play(6.0f);
     EXPECT_THAT(std::exchange(gate.seen, {}), ElementsAre("+Hull", "+Turret", "-Turret", "-Hull"));
 
-    SceneObject& walker = Spawn(R"({"layer": 9, "CapsuleCollider": {"_isTrigger": true}})");
+    SceneObject& walker = Spawn(R"({"layer": 9, "CapsuleCollider": {"isTrigger": true}})");
     walker.SetName("Walker");
     const auto& own = walker.Add<Witness>();
     Step();
@@ -156,7 +155,7 @@ TEST_F(Colliders, TriggersReportEachColliderOfAVehicleAndOtherTriggers) {
 TEST_F(Colliders, AWallStopsABodyUnlessTheirLayersDoNotCollide) {
     AddPlain();
     auto& wall =
-        Spawn(R"({"layer": 11, "position": [0, 0, 20], "BoxCollider": {"_size": [30, 9, 1]}})")
+        Spawn(R"({"layer": 11, "position": [0, 0, 20], "BoxCollider": {"size": [30, 9, 1]}})")
             .Add<Witness>();
     TestVehicle& vehicle = TestVehicle::Create({});
     vehicle.Drive(1.0f, 0.0f);
@@ -171,7 +170,7 @@ TEST_F(Colliders, AWallStopsABodyUnlessTheirLayersDoNotCollide) {
 
 TEST_F(Colliders, AFrozenBodyStillTakesTheTurnOfAnImpulse) {
     auto& body =
-        *Spawn(R"({"Rigidbody": {"_mass": 10, "_inertiaTensor": 5, "_centerOfMass": [1, 0, 0]}})")
+        *Spawn(R"({"Rigidbody": {"mass": 10, "inertiaTensor": 5, "centerOfMass": [1, 0, 0]}})")
              .Find<Rigidbody>();
     body.AddImpulse({0, 0, 10}, {1, 0, 0});
     EXPECT_EQ(body.Velocity(), Axis::Forward);

@@ -25,7 +25,7 @@ TEST_F(ShapeRays, HitEveryPartOfATerrainCellFromAboveOnly) {
 }
 
 TEST_F(ShapeRays, HitACylindersSideAndEndsButNotItsBoxsCorners) {
-    Spawn(R"({"CylinderCollider": {"_radius": 2, "_height": 1}})");
+    Spawn(R"({"CylinderCollider": {"radius": 2, "height": 1}})");
     EXPECT_NEAR(Physics::Raycast({5, 0, 0}, -Axis::Right, 9).value().distance, 3, 1e-4);
     EXPECT_NEAR(Physics::Raycast({1, 5, 1}, -Axis::Up, 9).value().distance, 4.5, 1e-4);
     EXPECT_FALSE(Physics::Raycast({1.8f, 5, 1.8f}, -Axis::Up, 9));

@@ -1,9 +1,9 @@
 #include "engine/device/Input.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/components/ParticleSystem.h"
+#include "engine/render/components/TrailRenderer.h"
 #include "engine/scene/content/Template.h"
 #include "support/WorldTest.h"
 

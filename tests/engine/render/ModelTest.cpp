@@ -1,9 +1,9 @@
-#include "engine/render/Model.h"
+#include "engine/render/assets/Model.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/Text.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "support/WorldTest.h"
 
 #include <gmock/gmock.h>

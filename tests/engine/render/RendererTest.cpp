@@ -1,12 +1,12 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/device/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Surface.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/terrain/Terrain.h"
 #include "support/WorldTest.h"
 

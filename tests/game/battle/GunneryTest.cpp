@@ -83,7 +83,7 @@ TEST_F(Gunnery, ShermanMustFlankTheHeavyTanks) {
 }
 
 TEST_F(Gunnery, GlancingShotFliesOnAtOnceSlowerAndBlunter) {
-    Spawn(R"({"layer": 9, "position": [0, 2, 15], "BoxCollider": {"_size": [6, 6, 0.2]},
+    Spawn(R"({"layer": 9, "position": [0, 2, 15], "BoxCollider": {"size": [6, 6, 0.2]},
         "Armor": {"_effectiveThicknessFront": 500, "_effectiveThicknessSides": 500,
         "_effectiveThicknessRear": 500, "_effectiveThicknessTop": 500}})");
     Step();

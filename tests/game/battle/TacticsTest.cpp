@@ -56,7 +56,7 @@ protected:
     /// A unit that the scheduler has not met yet, whose tree is that one task.
     static Unit& Thinker(std::string_view task, Vec3 at = {}, std::string_view more = {}) {
         return *Spawn(fmt::format(R"({{"position": [{}, {}, {}], "Unit": {{}}, "Blackboard": {{}},
-                                      "BehaviorTree": {{"_tree": {{"sequence": ["{}"]}}}}{}}})",
+                                      "BehaviorTree": {{"tree": {{"sequence": ["{}"]}}}}{}}})",
                                   at.x, at.y, at.z, task, more))
                     .Find<Unit>();
     }
@@ -67,7 +67,7 @@ protected:
 TEST_F(Tactics, SchedulerThinksForOneTreeAFrameAndStopsAfterThePassInWhichThePlayerDies) {
     Types().Add<NoteTick>();
     for (const char* name : {"A", "B", "C"}) {
-        SceneObject& object = Spawn(R"({"BehaviorTree": {"_tree": {"sequence": ["NoteTick"]}}})");
+        SceneObject& object = Spawn(R"({"BehaviorTree": {"tree": {"sequence": ["NoteTick"]}}})");
         object.SetName(name);
         Services::Find<BehaviorTreeScheduler>()->RegisterBehaviorTree(*object.Find<BehaviorTree>());
     }
@@ -215,7 +215,7 @@ TEST_F(Tactics, AmbushTriggerAnswersOnlyToThePlayer) {
     PlaceWall({0, 20}, 300, 8);
     UnitGroup& squad = PlaceSquad({"PanzerIV", "PanzerIV"}, {0, 0}, 0, Order::Ambush);
     Spawn(
-        R"({"position": [0, 0, 200], "BoxCollider": {"_isTrigger": true, "_size": [60, 10, 20]}, "AmbushTrigger": {}})");
+        R"({"position": [0, 0, 200], "BoxCollider": {"isTrigger": true, "size": [60, 10, 20]}, "AmbushTrigger": {}})");
     PlaceDummy("Sherman75", {10, 200});
     Play(1);
     EXPECT_EQ(squad.CurrentOrder(), Order::Ambush);

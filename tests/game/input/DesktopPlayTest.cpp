@@ -1,5 +1,5 @@
 #include "engine/audio/AudioSource.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "game/battle/vehicles/Turret.h"
 #include "game/input/TargetOverlay.h"
 #include "game/screens/battle/Markers.h"

@@ -44,7 +44,7 @@ TEST_F(Spawning, WaitsForItsDelayAndForRoom) {
 
 TEST_F(Spawning, OnlyThePlayersSideSetsOffATriggerAndOnlyOnce) {
     const Spawner& spawner = PlaceSpawner(R"("_minTime": 2)", R"({"Zone": {"position": [0, 0, -50],
-        "BoxCollider": {"_isTrigger": true, "_size": 30}, "PlayerForceSpawnerTrigger": {}}})");
+        "BoxCollider": {"isTrigger": true, "size": 30}, "PlayerForceSpawnerTrigger": {}}})");
     PlaceDummy("USRifle", {45, 100});
     Step(5);
     EXPECT_FALSE(spawner.IsFinished()) << "there is no player yet";

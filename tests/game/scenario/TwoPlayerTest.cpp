@@ -66,7 +66,7 @@ protected:
         LoadScene(R"({"extends": "templates/Battle.json", "children": {
             "Match": {"extends": "templates/match/TwoPlayer.json"},
             "Terrain": {"layer": 8, "Terrain": {}, "TerrainCollider": {}, "NavigationSurface": {}},
-            "Wall": {"layer": 11, "position": [0, 0, 100], "BoxCollider": {"_size": [600, 60, 2]}},
+            "Wall": {"layer": 11, "position": [0, 0, 100], "BoxCollider": {"size": [600, 60, 2]}},
             "Flag": {"extends": "templates/match/VictoryLocation.json"},
             "Teams": {"TeamSpawner": {}, "children": {
                 "South": {"position": [0, 0, -300], "UnitGroup": {"_groupOrder": "HoldPosition"}},

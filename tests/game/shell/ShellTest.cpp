@@ -2,7 +2,7 @@
 #include "engine/device/Input.h"
 #include "engine/device/Platform.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/storage/Storage.h"
 #include "engine/terrain/Terrain.h"
 #include "game/scenario/ScenarioState.h"
@@ -278,7 +278,7 @@ TEST_F(ShellTest, SmallBehavioursKeepTheirTimes) {
     EXPECT_EQ(rows.Children().back()->Position(), Vec3(0, 0, 6));
     EXPECT_FALSE(debris);
 
-    auto& scatterer = *Spawn(R"({"BoxCollider": {"_size": 10}, "Scatterer": {"_spacing": 5,
+    auto& scatterer = *Spawn(R"({"BoxCollider": {"size": 10}, "Scatterer": {"_spacing": 5,
                                  "_scatterables": [{"template": {}, "frequency": 1}]}})")
                            .Find<Scatterer>();
     scatterer.Scatter();

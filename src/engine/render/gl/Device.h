@@ -2,8 +2,8 @@
 
 #include "engine/render/DrawStats.h"
 #include "engine/render/Lighting.h"
-#include "engine/render/Texture.h"
 #include "engine/render/View.h"
+#include "engine/render/assets/Texture.h"
 #include "engine/render/gl/Objects.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/EffectQuad.h"
+#include "engine/render/components/EffectQuad.h"
 #include "engine/render/gl/Device.h"
 #include "engine/render/gl/TextureStack.h"
 

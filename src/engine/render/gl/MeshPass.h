@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Mesh.h"
+#include "engine/render/assets/Mesh.h"
 #include "engine/render/gl/Device.h"
 
 namespace engine::gl {

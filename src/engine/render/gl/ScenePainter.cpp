@@ -1,9 +1,9 @@
 #include "engine/render/gl/ScenePainter.h"
 
-#include "engine/render/Atmosphere.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/Atmosphere.h"
+#include "engine/render/components/Light.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/terrain/Terrain.h"
 
 namespace engine::gl {

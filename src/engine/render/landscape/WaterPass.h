@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Water.h"
+#include "engine/render/components/Water.h"
 #include "engine/render/gl/Device.h"
 #include "engine/terrain/HeightField.h"
 

@@ -163,7 +163,6 @@ struct ValueType {
 
     /// Declared as `Value`.
     bool IsAny() const { return *identity == typeid(Value); }
-    bool IsVoid() const { return *identity == typeid(void); }
     std::string Name() const;
 
     bool operator==(const ValueType& other) const { return *identity == *other.identity; }

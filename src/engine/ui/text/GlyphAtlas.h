@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Geometry.h"
-#include "engine/render/Texture.h"
+#include "engine/render/assets/Texture.h"
 
 #include <optional>
 

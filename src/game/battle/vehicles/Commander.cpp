@@ -1,7 +1,7 @@
 #include "game/battle/vehicles/Commander.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/render/Drawable.h"
+#include "engine/render/components/Drawable.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/vehicles/ITargetMarker.h"
 #include "game/scenario/ScenarioState.h"

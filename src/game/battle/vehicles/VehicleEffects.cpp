@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/WheelCollider.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/assets/Material.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/components/ParticleSystem.h"
 #include "engine/scene/Services.h"
 #include "engine/scene/reflection/TextFormat.h"
 #include "engine/scene/reflection/TypeBuilder.h"

@@ -1,8 +1,8 @@
 #include "game/battle/weapons/GunCarriage.h"
 
 #include "engine/core/Random.h"
-#include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/assets/Material.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/scene/Services.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/units/Soldier.h"

@@ -1,6 +1,6 @@
 #include "game/net/platoon/PlatoonUnit.h"
 
-#include "engine/render/Texture.h"
+#include "engine/render/assets/Texture.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 
 namespace Zelkova {

@@ -2,9 +2,9 @@
 
 #include "engine/bundle/SceneRules.h"
 #include "engine/core/Error.h"
-#include "engine/render/DecodeBudget.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/Texture.h"
+#include "engine/render/assets/DecodeBudget.h"
+#include "engine/render/assets/Mesh.h"
+#include "engine/render/assets/Texture.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/content/Assets.h"
 #include "engine/scene/content/ObjectBuilder.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/support/SoftBuilding.h"

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Text.h"
-#include "engine/render/Texture.h"
+#include "engine/render/assets/Texture.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/Common.h"
 #include "game/battle/units/Unit.h"

@@ -1,6 +1,6 @@
 #include "game/screens/battle/Notices.h"
 
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/Common.h"
 #include "game/input/PointerModules.h"

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Random.h"
 #include "engine/navigation/NavigationAgent.h"
-#include "engine/render/Texture.h"
+#include "engine/render/assets/Texture.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/units/Unit.h"

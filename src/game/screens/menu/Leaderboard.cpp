@@ -1,8 +1,8 @@
 #include "game/screens/menu/Leaderboard.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Texture.h"
+#include "engine/render/assets/Texture.h"
+#include "engine/render/components/Camera.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/online/AuthenticationManager.h"
 #include "game/scenario/ScenarioState.h"

@@ -1,7 +1,7 @@
 #include "game/screens/menu/Profile.h"
 
 #include "engine/core/Text.h"
-#include "engine/render/Texture.h"
+#include "engine/render/assets/Texture.h"
 #include "engine/scene/Services.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/online/AuthenticationManager.h"

@@ -1,6 +1,6 @@
 #include "game/shell/behaviours/BakedMeshAnimator.h"
 
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 
 namespace Zelkova {

@@ -2,7 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "engine/scene/content/Template.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "engine/ui/graphics/Picture.h"

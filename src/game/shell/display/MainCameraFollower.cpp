@@ -1,6 +1,6 @@
 #include "game/shell/display/MainCameraFollower.h"
 
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "game/shell/Messages.h"
 
 namespace Zelkova {

@@ -1,7 +1,7 @@
 #include "game/shell/display/OcclusionCuller.h"
 
 #include "engine/physics/Collider.h"
-#include "engine/render/Drawable.h"
+#include "engine/render/components/Drawable.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Services.h"
 

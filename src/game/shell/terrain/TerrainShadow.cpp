@@ -1,8 +1,8 @@
 #include "game/shell/terrain/TerrainShadow.h"
 
 #include "engine/render/Graphics.h"
-#include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/Light.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "engine/terrain/Terrain.h"
 

@@ -1,6 +1,6 @@
 #include "game/shell/utilities/Extensions.h"
 
-#include "engine/render/Image.h"
+#include "engine/render/assets/Image.h"
 
 namespace Zelkova {
 

@@ -1,6 +1,6 @@
 #include "game/velagui/behaviours/Companions.h"
 
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "engine/ui/events/Raycaster.h"
 #include "engine/ui/graphics/Picture.h"

@@ -1,7 +1,7 @@
 #include "game/velagui/bindings/GraphicBindings.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Drawable.h"
+#include "engine/render/components/Drawable.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "engine/ui/widgets/Selectable.h"
 

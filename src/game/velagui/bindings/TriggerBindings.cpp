@@ -3,7 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/components/ParticleSystem.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/velagui/behaviours/ScrollToMe.h"
 #include "game/velagui/behaviours/WidgetBehaviours.h"

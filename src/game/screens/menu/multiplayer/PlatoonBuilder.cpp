@@ -1,7 +1,7 @@
 #include "game/screens/menu/multiplayer/PlatoonBuilder.h"
 
 #include "engine/core/Log.h"
-#include "engine/render/Texture.h"
+#include "engine/render/assets/Texture.h"
 #include "engine/scene/Services.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/net/platoon/MultiplayerPreferences.h"

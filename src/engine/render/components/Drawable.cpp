@@ -1,4 +1,4 @@
-#include "engine/render/Drawable.h"
+#include "engine/render/components/Drawable.h"
 
 #include "engine/render/Graphics.h"
 #include "engine/scene/reflection/TypeBuilder.h"

@@ -1,8 +1,8 @@
-#include "engine/render/Model.h"
+#include "engine/render/assets/Model.h"
 
 #include "engine/core/Error.h"
 #include "engine/core/Json.h"
-#include "engine/render/DecodeBudget.h"
+#include "engine/render/assets/DecodeBudget.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <tiny_gltf.h>

@@ -1,4 +1,4 @@
-#include "engine/render/Light.h"
+#include "engine/render/components/Light.h"
 
 #include "engine/render/Graphics.h"
 #include "engine/scene/reflection/TypeBuilder.h"

@@ -1,7 +1,7 @@
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 
-#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/components/Camera.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/TrailRenderer.h"
+#include "engine/render/components/TrailRenderer.h"
 
 #include "engine/scene/reflection/TypeBuilder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Image.h"
+#include "engine/render/assets/Image.h"
 #include "engine/scene/content/Asset.h"
 
 #include <memory>

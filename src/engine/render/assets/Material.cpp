@@ -1,4 +1,4 @@
-#include "engine/render/Material.h"
+#include "engine/render/assets/Material.h"
 
 #include "engine/scene/reflection/TypeBuilder.h"
 

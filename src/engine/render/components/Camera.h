@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/Texture.h"
 #include "engine/render/View.h"
+#include "engine/render/assets/Texture.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
-#include "engine/render/Image.h"
+#include "engine/render/assets/Image.h"
 
 #include "engine/core/Error.h"
-#include "engine/render/DecodeBudget.h"
+#include "engine/render/assets/DecodeBudget.h"
 
 #include <stb_image.h>
 #include <stb_image_resize.h>

@@ -1,4 +1,4 @@
-#include "engine/render/Atmosphere.h"
+#include "engine/render/components/Atmosphere.h"
 
 #include "engine/render/Graphics.h"
 #include "engine/scene/reflection/TypeBuilder.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/render/Drawable.h"
-#include "engine/render/Mesh.h"
+#include "engine/render/assets/Mesh.h"
+#include "engine/render/components/Drawable.h"
 #include "engine/scene/TriangleSource.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/render/Mesh.h"
+#include "engine/render/assets/Mesh.h"
 
 #include "engine/core/Error.h"
 

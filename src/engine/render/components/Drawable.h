@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/EffectQuad.h"
+#include "engine/render/components/EffectQuad.h"
 #include "engine/scene/Component.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Geometry.h"
-#include "engine/render/Material.h"
+#include "engine/render/assets/Material.h"
 
 namespace engine {
 

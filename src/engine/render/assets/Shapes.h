@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Mesh.h"
+#include "engine/render/assets/Mesh.h"
 
 /// Plain white meshes, one unit across and centred on the origin.
 namespace engine::Shapes {

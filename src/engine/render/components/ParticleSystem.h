@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Random.h"
-#include "engine/render/Drawable.h"
+#include "engine/render/components/Drawable.h"
 
 #include <array>
 

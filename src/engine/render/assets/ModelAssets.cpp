@@ -1,6 +1,6 @@
 #include "engine/core/Error.h"
-#include "engine/render/Model.h"
-#include "engine/render/Shapes.h"
+#include "engine/render/assets/Model.h"
+#include "engine/render/assets/Shapes.h"
 #include "engine/scene/content/Assets.h"
 #include "engine/scene/content/Content.h"
 

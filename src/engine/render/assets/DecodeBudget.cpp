@@ -1,4 +1,4 @@
-#include "engine/render/DecodeBudget.h"
+#include "engine/render/assets/DecodeBudget.h"
 
 #include "engine/core/Error.h"
 

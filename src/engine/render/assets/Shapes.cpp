@@ -1,4 +1,4 @@
-#include "engine/render/Shapes.h"
+#include "engine/render/assets/Shapes.h"
 
 namespace engine::Shapes {
 namespace {

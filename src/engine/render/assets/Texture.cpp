@@ -1,4 +1,4 @@
-#include "engine/render/Texture.h"
+#include "engine/render/assets/Texture.h"
 
 #include "engine/scene/content/Content.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/Water.h"
+#include "engine/render/components/Water.h"
 
 #include "engine/render/Graphics.h"
 #include "engine/scene/reflection/TypeBuilder.h"

@@ -1,4 +1,4 @@
-#include "engine/render/Camera.h"
+#include "engine/render/components/Camera.h"
 
 #include "engine/device/Input.h"
 #include "engine/render/Graphics.h"
