@@ -27,8 +27,8 @@ private:
     GroundPainter _painter;
     TerrainMesher _mesher;
     std::size_t _paintedChanges;
-    Geometry _surface{{Attribute::Float3}};
-    Geometry _apron{{Attribute::Float3}};
+    Geometry _surface{Layout{Attribute::Float3}};
+    Geometry _apron{Layout{Attribute::Float3}};
     DeviceTexture _ground{Filter::Linear, GL_MIRRORED_REPEAT};
     DeviceTexture _weights{Filter::Linear};
     DeviceTexture _grain{Filter::Mipmapped, GL_REPEAT};

@@ -17,7 +17,7 @@ public:
 
 private:
     Device& _device;
-    Geometry _geometry{{Attribute::Float3}};
+    Geometry _geometry{Layout{Attribute::Float3}};
     DeviceTexture _bed{Filter::Linear};
     /// Metres from the outer edge of the bed's first texel to that of its last.
     float _bedSize = 1.0f;
