@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Files.h"
 #include "engine/render/assets/Image.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/services/Online.h"
 
@@ -34,6 +35,8 @@ bool Stage::PlayUntil(const std::function<bool()>& condition, float seconds) {
 }
 
 void Stage::SaveScreenshot(const std::filesystem::path& file) {
+    // As in the game, whose window shows nothing before the first frame has run.
+    if (Time::Frame() == 0) Step();
     Draw();
     Files::Write(file, _renderer->Capture().EncodePng());
 }
