@@ -50,6 +50,8 @@ void BattleRecord::Observe() {
     _hasDied = !ScenarioState::IsDevicePlayerAlive();
     if (!ScenarioState::IsBattleOn()) return;
 
+    // Those of an earlier battle are gone, and with them whatever they had to tell.
+    std::erase_if(_units, [](const Progress& entry) { return !entry.unit; });
     for (Unit* const unit : FindAllInScenes<Unit>()) {
         if (!unit->IsKnockedOut() && !unit->IsDevicePlayer()) Follow(*unit);
     }

@@ -20,6 +20,8 @@ public:
     /// To be called every so often.
     void Observe();
     engine::Json Summarize() const;
+    /// What the record takes up in memory.
+    std::size_t CountBytes() const { return _units.capacity() * sizeof(Progress); }
 
 private:
     struct Progress {

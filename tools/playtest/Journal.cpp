@@ -24,6 +24,16 @@ int Journal::Count(Log::Level level) const {
     return static_cast<int>(std::ranges::count(_lines, level, &Line::level));
 }
 
+std::size_t Journal::CountBytes() const {
+    const std::scoped_lock lock(_mutex);
+    std::size_t bytes = _lines.capacity() * sizeof(Line);
+    for (const Line& line : _lines) {
+        // Short texts live within the string itself.
+        if (line.text.capacity() > std::string().capacity()) bytes += line.text.capacity() + 1;
+    }
+    return bytes;
+}
+
 std::optional<std::string> Journal::FirstUnexpectedError() const {
     const std::scoped_lock lock(_mutex);
     for (const Line& line : _lines) {

@@ -17,6 +17,8 @@ public:
     bool Claim(std::string_view text);
 
     int Count(engine::Log::Level level) const;
+    /// What the lines take up in memory, roughly.
+    std::size_t CountBytes() const;
     std::optional<std::string> FirstUnexpectedError() const;
     std::string LastLine() const;
 

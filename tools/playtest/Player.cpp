@@ -60,6 +60,7 @@ void Player::Dispatch(const Command& command) {
     case Verb::ExpectLog: return ExpectLog(words[0], numbers[0]);
     case Verb::ExpectScene: return ExpectScene(words[0], numbers[0]);
     case Verb::Screenshot: return _stage.SaveScreenshot(words[0]);
+    case Verb::Census: return _stage.GetStatistics().RecordCensus(_journal);
     }
 }
 

@@ -35,6 +35,7 @@ constexpr Grammar Grammars[] = {
     {"expect-log", Verb::ExpectLog, 1, 1, "TEXT SECONDS"},
     {"expect-scene", Verb::ExpectScene, 1, 1, "NAME SECONDS"},
     {"screenshot", Verb::Screenshot, 1, 0, "FILE"},
+    {"census", Verb::Census, 0, 0, ""},
 };
 
 std::vector<std::string> Tokens(const std::string& line) {

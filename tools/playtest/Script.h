@@ -16,7 +16,8 @@ enum class Verb {
     ExpectText,
     ExpectLog,
     ExpectScene,
-    Screenshot
+    Screenshot,
+    Census
 };
 
 /// One line of a script, with its arguments sorted by kind.

@@ -6,6 +6,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/battle/units/Unit.h"
+#include "playtest/Census.h"
 #include "playtest/Journal.h"
 
 #include <sys/resource.h>
@@ -20,6 +21,7 @@ using Zelkova::Unit;
 namespace {
 
 constexpr int FramesPerUnitCount = 30;
+constexpr double BytesPerMegabyte = 1024.0 * 1024.0;
 
 double MeanMilliseconds(double seconds, std::int64_t count) {
     return count > 0 ? 1000.0 * seconds / static_cast<double>(count) : 0.0;
@@ -63,6 +65,16 @@ void Statistics::RecordFrame(double seconds) {
     if (Time::Frame() % FramesPerUnitCount == 0) CountUnits();
 }
 
+void Statistics::RecordCensus(const Journal& journal) {
+    const double heapBefore = HeapMegabytes();
+    Json census = TakeCensus();
+    const double records = static_cast<double>(_frameSeconds.capacity() * sizeof(double) +
+                                               journal.CountBytes() + _battle.CountBytes());
+    census.Set("records_mb", records / BytesPerMegabyte + _censusMegabytes);
+    _censuses.Append(std::move(census));
+    _censusMegabytes += HeapMegabytes() - heapBefore;
+}
+
 void Statistics::RecordPicture(double seconds, DrawStats cost) {
     ++_pictures;
     _drawSeconds += seconds;
@@ -97,7 +109,8 @@ Json Statistics::Summarize(const Journal& journal) {
                          {"battle", _battle.Summarize()},
                          {"warnings", journal.Count(Log::Level::Warning)},
                          {"errors", journal.Count(Log::Level::Error)},
-                         {"state_hash", StateHash()}});
+                         {"state_hash", StateHash()},
+                         {"censuses", _censuses}});
 }
 
 void Statistics::CountUnits() {

@@ -15,6 +15,8 @@ public:
     /// `seconds` is the wall-clock time of the frame just played, with any loading that it did.
     void RecordFrame(double seconds);
     void RecordPicture(double seconds, engine::DrawStats cost);
+    /// Notes what the game holds now, and how much of the memory is this run's own records.
+    void RecordCensus(const Journal& journal);
 
     engine::Json Summarize(const Journal& journal);
 
@@ -33,6 +35,8 @@ private:
     int _unitsPeak = 0;
     int _casualties = 0;
     BattleRecord _battle;
+    engine::Json _censuses = engine::Json::Array();
+    double _censusMegabytes = 0.0;
 };
 
 } // namespace playtest

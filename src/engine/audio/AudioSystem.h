@@ -20,6 +20,8 @@ public:
     std::uint64_t Admit(AudioSource& source);
     /// For listeners, as they are activated.
     void Admit(AudioListener& listener);
+    /// The sources that have something playing, for statistics.
+    std::size_t CountPlaying() const { return _sources.size(); }
 
 private:
     void Run(Phase phase) override;

@@ -174,6 +174,13 @@ void Lifecycle::RunDestruction() {
     _remains.clear();
 }
 
+std::size_t Lifecycle::CountListedHooks() const {
+    std::size_t count = _awaitingFirstFrame.size();
+    for (const auto& list : _hookLists)
+        count += list.size();
+    return count;
+}
+
 void Lifecycle::AnnouncePause(bool isPaused) {
     for (Component* component : FindAllInScenes<Component>()) {
         if (component->_isCreated) CallHook(*component, &Component::OnPauseChanged, isPaused);

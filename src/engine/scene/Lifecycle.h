@@ -45,6 +45,12 @@ public:
     static void AnnouncePause(bool isPaused);
     static void AnnounceQuit();
 
+    // For statistics
+
+    std::size_t CountWaitingRoutines() const { return _routines.CountWaiting(); }
+    /// Entries in the lists of the frame hooks and of those awaiting their first frame.
+    std::size_t CountListedHooks() const;
+
 private:
     struct DelayedDoom {
         Ref<SceneObject> object;

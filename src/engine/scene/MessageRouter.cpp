@@ -15,4 +15,11 @@ void MessageRouter::Raise(const std::type_info& type, const void* arguments) con
     }
 }
 
+std::size_t MessageRouter::CountHandlers() const {
+    std::size_t count = 0;
+    for (const auto& [type, handlers] : _handlers)
+        count += handlers.Count();
+    return count;
+}
+
 } // namespace engine

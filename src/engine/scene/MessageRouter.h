@@ -30,6 +30,8 @@ public:
     }
     /// Drops every handler.
     void Reset() { _handlers.clear(); }
+    /// Of all classes, for statistics.
+    std::size_t CountHandlers() const;
 
 private:
     void Raise(const std::type_info& type, const void* arguments) const;

@@ -32,6 +32,11 @@ Tracked::~Tracked() {
     Expire();
 }
 
+std::size_t Tracked::CountLive() {
+    const SlotTable& slots = Slots();
+    return slots.generations.size() - slots.free.size();
+}
+
 void Tracked::Expire() {
     if (!_lifetime.IsAlive()) return;
     ++*_lifetime._slot;

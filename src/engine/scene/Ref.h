@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
@@ -33,6 +34,9 @@ public:
     virtual ~Tracked();
 
     Lifetime GetLifetime() const { return _lifetime; }
+
+    /// How many tracked things exist now, for statistics.
+    static std::size_t CountLive();
 
 protected:
     /// Makes every `Ref` to this read as none, ahead of its memory being freed.

@@ -28,6 +28,7 @@ public:
     /// Runs the first step before it returns. `onStarted` gets the handle before that step.
     RoutineHandle Start(Routine routine, const std::function<void(RoutineHandle)>& onStarted);
     void ResumeDue();
+    std::size_t CountWaiting() const { return _waiting.size(); }
 
 private:
     void Step(std::shared_ptr<RoutineRun> run);

@@ -31,6 +31,10 @@ void Services::Reset() {
     table.owned.clear();
 }
 
+std::size_t Services::CountRegistered() {
+    return World::Get<Table>().entries.size();
+}
+
 void Services::Put(const std::type_info& type, Tracked* instance, Factory factory) {
     Table::Entry& entry = World::Get<Table>().entries[type];
     // Registering a class again must not cost its instance the handlers it has gathered.

@@ -27,6 +27,8 @@ public:
     }
     /// Forgets every registration.
     static void Reset();
+    /// The classes registered now, for statistics.
+    static std::size_t CountRegistered();
 
 private:
     class Table;

@@ -43,6 +43,8 @@ public:
     void RemoveAll(const Tracked* owner);
     void Clear() { _entries.reset(); }
     void Raise(const void* arguments) const;
+    /// Also those whose owner is gone and that no change has swept out yet.
+    std::size_t Count() const { return _entries ? _entries->size() : 0; }
 
 private:
     struct Entry {

@@ -91,6 +91,24 @@ TEST_F(ContentTest, TemplatesKeepTheirIdentityAndRulesAreFreshInEachScene) {
     EXPECT_EQ(after.rule->limit, 3);
 }
 
+TEST_F(ContentTest, LoadedAssetsAreCountedByClassUntilNothingHoldsThem) {
+    using Counts = std::map<std::string, int>;
+    AddFile("rule.json", R"({"limit": 3})");
+    const Counts before = Assets::CountLoaded();
+    TemplatePtr tank = Assets::Load<Template>("tank.json");
+    Assets::Load<Template>("tank.json");
+    std::shared_ptr<Rule> rule = Assets::Load<Rule>("rule.json");
+
+    Counts expected = before;
+    ++expected["Template"];
+    ++expected["Rule"];
+    EXPECT_EQ(Assets::CountLoaded(), expected);
+    tank.reset();
+    rule.reset();
+    Assets::ReleaseUnused();
+    EXPECT_EQ(Assets::CountLoaded(), before);
+}
+
 TEST_F(ContentTest, AMalformedSceneNamesTheFileAndThePlace) {
     AddFile("loop.json", R"({"children": {"Again": {"extends": "loop.json"}}})");
     AddFile("own.json", R"({"Cannon": {"shell": "own.json"}})");

@@ -1,3 +1,4 @@
+#include "engine/scene/Lifecycle.h"
 #include "engine/scene/content/Template.h"
 #include "support/WorldTest.h"
 
@@ -219,6 +220,29 @@ TEST_F(LifecycleTest, AnExceptionEndsOnlyItsRoutine) {
     Step(2);
     EXPECT_THAT(events, IsEmpty());
     EXPECT_TRUE(log.Contains("Exception in a routine"));
+}
+
+TEST_F(LifecycleTest, WhatAnObjectHeldIsCountedUntilItIsGone) {
+    const Lifecycle& lifecycle = World::Get<Lifecycle>();
+    const auto counts = [&] {
+        return std::tuple(Tracked::CountLive(), lifecycle.CountListedHooks(),
+                          lifecycle.CountWaitingRoutines());
+    };
+    Step();
+    const auto [tracked, hooks, routines] = counts();
+
+    SceneObject& object = Spawn(R"({"name": "A", "FrameSpy": {}, "children": {"B": {"Spy": {}}}})");
+    Spy& spy = *object.Find<Spy>();
+    spy.StartRoutine(spy.Count(1));
+    // A component leaves the list of a hook that it turns out not to have once that hook has run,
+    // and the physics step does not run in every frame.
+    Step(2);
+    // Two objects and their components; the physics step, frame and late frame of the one.
+    EXPECT_EQ(counts(), std::tuple(tracked + 4, hooks + 3, routines + 1));
+
+    Destroy(object);
+    Step(2);
+    EXPECT_EQ(counts(), std::tuple(tracked, hooks, routines));
 }
 
 TEST_F(LifecycleTest, SearchesMatchBaseClassesInHierarchyOrder) {

@@ -54,6 +54,14 @@ void Assets::Forget(std::string_view prefix) {
     Drop([prefix](const auto& asset) { return asset->Path().starts_with(prefix); });
 }
 
+std::map<std::string, int> Assets::CountLoaded() {
+    std::map<std::string, int> counts;
+    for (const auto& [key, asset] : World::Get<AssetCache>().assets) {
+        if (asset) ++counts[ClassName(typeid(*asset))];
+    }
+    return counts;
+}
+
 std::shared_ptr<Asset> Assets::LoadOnce(const std::type_info& format, const std::string& path,
                                         const Loader& load) {
     AssetCache& cache = World::Get<AssetCache>();

@@ -4,6 +4,7 @@
 #include "engine/scene/content/Asset.h"
 
 #include <functional>
+#include <map>
 
 namespace engine {
 
@@ -45,6 +46,8 @@ public:
     static void ForgetPerSceneAssets();
     /// Makes the next load of each asset whose path starts with `prefix` a fresh one.
     static void Forget(std::string_view prefix);
+    /// How many assets of each class are loaded, for statistics.
+    static std::map<std::string, int> CountLoaded();
 
 private:
     using Loader = std::function<std::shared_ptr<Asset>()>;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/core/Json.h"
+
+namespace playtest {
+
+/// What the game holds at one moment: memory, and the count of each kind of thing that could pile
+/// up over many scenes. Two taken at the same place in a script differ only by what was kept.
+engine::Json TakeCensus();
+
+/// The megabytes that the process has allocated and not freed.
+double HeapMegabytes();
+
+} // namespace playtest
