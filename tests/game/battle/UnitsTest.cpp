@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/terrain/Terrain.h"
 #include "game/battle/units/Selector.h"
 #include "game/battle/units/Soldier.h"
 #include "game/battle/vehicles/Engine.h"
@@ -212,6 +213,28 @@ TEST_F(Units, SoldierKneelsUnderFireAndIsRunOverOnlyAtSpeed) {
     Play(10);
     EXPECT_FALSE(near.IsKnockedOut());
     EXPECT_TRUE(far.IsKnockedOut());
+}
+
+TEST_F(Units, StandingSoldierFollowsTheGroundWhenItChangesUnderHim) {
+    Unit& soldier = PlaceDummy("WehrmachtRifle", {0, 50});
+    Step(2);
+    ASSERT_NEAR(soldier.Object().Position().y, 0, 0.001);
+
+    Terrain& terrain = *Terrain::Active();
+    const HeightField& heights = terrain.Heights();
+    const Vec3 cell = (soldier.Object().Position() - heights.Corner()) / heights.Spacing();
+    const auto raiseCell = [&](float height) {
+        for (const int dx : {0, 1}) {
+            for (const int dz : {0, 1}) {
+                terrain.SetHeightSample(FloorToInt(cell.x) + dx, FloorToInt(cell.z) + dz, height);
+            }
+        }
+    };
+    for (const float height : {2.0f, 0.5f}) {
+        raiseCell(height);
+        Step(2);
+        EXPECT_NEAR(soldier.Object().Position().y, height, 0.001);
+    }
 }
 
 } // namespace
