@@ -69,6 +69,24 @@ TEST_F(Units, SearchesWeighVehiclesAndRespectCover) {
     EXPECT_EQ(Manifest().GetClosest(0, eye), nullptr);
 }
 
+TEST_F(Units, FireSearchesMeasureTheirRangeToTheRoots) {
+    Unit& near = PlaceDummy("WehrmachtRifle", {0, 10});
+    PlaceDummy("WehrmachtRifle", {0, 20});
+    Step(2);
+    // From low down the aim point lies farther than the root.
+    const Vec3 eye{0, 0.1f, 0};
+    const float toRoot = Distance(eye, near.Object().Position());
+    const float toAim = Distance(eye, near.AimCenter().Position());
+    ASSERT_GT(toAim - toRoot, 0.01f);
+
+    const auto search = [&](float rootRange) {
+        return Manifest().GetClosestInArcWithLineOfFire(1, eye, Axis::Forward, 30, false,
+                                                        rootRange);
+    };
+    EXPECT_EQ(search((toRoot + toAim) / 2), &near);
+    EXPECT_EQ(search(toRoot - 1), nullptr);
+}
+
 TEST_F(Units, FormationSlotsOutlastTheirMembers) {
     const auto bare = []() -> Unit& { return *Spawn(R"({"Unit": {}})").Find<Unit>(); };
     Unit& leader = bare();
