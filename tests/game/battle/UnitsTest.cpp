@@ -1,5 +1,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/terrain/Terrain.h"
 #include "game/battle/units/Selector.h"
 #include "game/battle/units/Soldier.h"
 #include "game/battle/vehicles/Engine.h"
@@ -66,6 +67,24 @@ TEST_F(Units, SearchesWeighVehiclesAndRespectCover) {
     EXPECT_EQ(Manifest().GetClosestInLineOfSight(1, eye, true).unit, nullptr);
     EXPECT_EQ(Manifest().GetClosestVehicle(1, eye).unit, &tank);
     EXPECT_EQ(Manifest().GetClosest(0, eye), nullptr);
+}
+
+TEST_F(Units, FireSearchesMeasureTheirRangeToTheRoots) {
+    Unit& near = PlaceDummy("WehrmachtRifle", {0, 10});
+    PlaceDummy("WehrmachtRifle", {0, 20});
+    Step(2);
+    // From low down the aim point lies farther than the root.
+    const Vec3 eye{0, 0.1f, 0};
+    const float toRoot = Distance(eye, near.Object().Position());
+    const float toAim = Distance(eye, near.AimCenter().Position());
+    ASSERT_GT(toAim - toRoot, 0.01f);
+
+    const auto search = [&](float rootRange) {
+        return Manifest().GetClosestInArcWithLineOfFire(1, eye, Axis::Forward, 30, false,
+                                                        rootRange);
+    };
+    EXPECT_EQ(search((toRoot + toAim) / 2), &near);
+    EXPECT_EQ(search(toRoot - 1), nullptr);
 }
 
 TEST_F(Units, FormationSlotsOutlastTheirMembers) {
@@ -212,6 +231,28 @@ TEST_F(Units, SoldierKneelsUnderFireAndIsRunOverOnlyAtSpeed) {
     Play(10);
     EXPECT_FALSE(near.IsKnockedOut());
     EXPECT_TRUE(far.IsKnockedOut());
+}
+
+TEST_F(Units, StandingSoldierFollowsTheGroundWhenItChangesUnderHim) {
+    Unit& soldier = PlaceDummy("WehrmachtRifle", {0, 50});
+    Step(2);
+    ASSERT_NEAR(soldier.Object().Position().y, 0, 0.001);
+
+    Terrain& terrain = *Terrain::Active();
+    const HeightField& heights = terrain.Heights();
+    const Vec3 cell = (soldier.Object().Position() - heights.Corner()) / heights.Spacing();
+    const auto raiseCell = [&](float height) {
+        for (const int dx : {0, 1}) {
+            for (const int dz : {0, 1}) {
+                terrain.SetHeightSample(FloorToInt(cell.x) + dx, FloorToInt(cell.z) + dz, height);
+            }
+        }
+    };
+    for (const float height : {2.0f, 0.5f}) {
+        raiseCell(height);
+        Step(2);
+        EXPECT_NEAR(soldier.Object().Position().y, height, 0.001);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/reflection/TypeBuilder.h"
+#include "engine/terrain/Terrain.h"
 #include "game/battle/units/Unit.h"
 #include "game/battle/units/UnitGroup.h"
 #include "game/battle/vehicles/Vehicle.h"
@@ -107,8 +108,19 @@ void Soldier::SnapToGround() {
     if (IsFortified()) return;
     // Moving an object is not free, and most soldiers stand still most of the time.
     const Vec3 position = Object().Position();
-    if (const Vec3 feet = OnGround(position); !Approximately(feet.y, position.y))
+    Terrain* const terrain = Terrain::Active();
+    if (terrain != _groundedOn) {
+        _groundedOn = terrain;
+        _groundedAt.reset();
+        if (terrain) terrain->HeightsChanged.Add(this, &Soldier::ForgetGround);
+    }
+    // Where he already stood, the same ground gives the same answer.
+    if (_groundedAt == position) return;
+    if (const Vec3 feet = OnGround(position); !Approximately(feet.y, position.y)) {
         Object().SetPosition(feet);
+    } else {
+        _groundedAt = position;
+    }
 }
 
 float Soldier::Pace() const {

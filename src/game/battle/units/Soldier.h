@@ -6,10 +6,13 @@
 #include "game/battle/Common.h"
 #include "game/battle/units/ISteerable.h"
 
+#include <optional>
+
 namespace engine {
 class Animator;
 class BoxCollider;
 class NavigationAgent;
+class Terrain;
 } // namespace engine
 
 namespace Zelkova {
@@ -66,6 +69,7 @@ private:
     bool IsAgentEnabled() const;
     bool HasOwnEntity() const;
     void SnapToGround();
+    void ForgetGround() { _groundedAt.reset(); }
     float Pace() const;
     void ShowMotion(float speed, bool isMoving);
     void CrouchIfUnderFire();
@@ -95,6 +99,10 @@ private:
     bool _forceMoveFast = false;
     /// Zero for none.
     engine::Vec3 _currentDestination{};
+    /// A place where he was found standing on `_groundedOn`'s ground. It holds until he moves, the
+    /// heights change or another terrain becomes the active one.
+    std::optional<engine::Vec3> _groundedAt;
+    engine::Ref<engine::Terrain> _groundedOn;
 
     engine::Ref<engine::Animator> _animator;
     engine::Ref<engine::NavigationAgent> _agent;

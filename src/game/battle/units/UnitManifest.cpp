@@ -72,20 +72,29 @@ bool UnitManifest::IsInSight(Vec3 from, Vec3 to) const {
     return _raycaster && _raycaster->IsInSight(from, to);
 }
 
+const SceneObject& UnitManifest::Mark(const Unit& unit, Point point) {
+    switch (point) {
+    case Point::AimHigh: return unit.AimHigh();
+    case Point::AimCenter: return unit.AimCenter();
+    case Point::Root: break;
+    }
+    return unit.Object();
+}
+
 template <class Filter>
 UnitManifest::Found UnitManifest::FindClosest(const Search& search, Filter isCandidate) const {
     _ranked.clear();
     for (Unit* const unit : _units) {
         if (!unit || unit->ForceIndex() != search.forceIndex || !isCandidate(*unit)) continue;
 
-        const SceneObject& mark = search.point == Point::AimHigh     ? unit->AimHigh()
-                                  : search.point == Point::AimCenter ? unit->AimCenter()
-                                                                     : unit->Object();
-        const Vec3 position = mark.Position();
+        const Vec3 position = Mark(*unit, search.point).Position();
         const float distance = Distance(search.from, position);
         const float rank = IsVehicle(*unit) ? distance * search.vehicleDistanceFactor : distance;
+        const float reach = search.rangePoint && std::isfinite(search.range)
+                                ? Distance(search.from, Mark(*unit, *search.rangePoint).Position())
+                                : distance;
         if (rank < std::numeric_limits<float>::max()) {
-            _ranked.push_back({unit, position, distance, rank, distance});
+            _ranked.push_back({unit, position, distance, rank, reach, distance});
         }
     }
     // The ray is the dear part, so the candidates get theirs from the best rank down, and the
@@ -93,7 +102,7 @@ UnitManifest::Found UnitManifest::FindClosest(const Search& search, Filter isCan
     std::ranges::stable_sort(_ranked, {}, &Candidate::rank);
     float nearestFromHere = std::numeric_limits<float>::infinity();
     for (Candidate& candidate : std::views::reverse(_ranked)) {
-        nearestFromHere = std::min(nearestFromHere, candidate.distance);
+        nearestFromHere = std::min(nearestFromHere, candidate.reach);
         candidate.nearestFromHere = nearestFromHere;
     }
     for (const Candidate& candidate : _ranked) {
@@ -134,12 +143,14 @@ UnitManifest::Found UnitManifest::GetClosestUnfortifiedInLineOfSight(int forceIn
 }
 
 Unit* UnitManifest::GetClosestInArcWithLineOfFire(int forceIndex, Vec3 from, Vec3 dir, float maxArc,
-                                                  bool excludeTanks) const {
+                                                  bool excludeTanks, float rootRange) const {
     const auto isCandidate = [&](const Unit& unit) {
         if (excludeTanks && unit.Classification() == TargetClassification::Tank) return false;
         return IsInArc(unit, from, dir, maxArc);
     };
-    return FindClosest({forceIndex, from, Point::AimCenter, true}, isCandidate).unit;
+    return FindClosest({forceIndex, from, Point::AimCenter, true, 1.0f, rootRange, Point::Root},
+                       isCandidate)
+        .unit;
 }
 
 bool UnitManifest::AreVehiclesInLineOfSight(int forceIndex, Vec3 from, float maxDistance) const {

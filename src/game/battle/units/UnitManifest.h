@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 
 #include <limits>
+#include <optional>
 
 namespace Zelkova {
 
@@ -51,10 +52,13 @@ public:
                                        float range = std::numeric_limits<float>::infinity()) const;
     bool AreVehiclesInLineOfSight(int forceIndex, engine::Vec3 from, float maxDistance) const;
 
-    // Measured to their centre aim points
+    // Measured to their centre aim points. A unit whose root lies beyond `rootRange` may be found
+    // as none, as above.
 
-    Unit* GetClosestInArcWithLineOfFire(int forceIndex, engine::Vec3 from, engine::Vec3 dir,
-                                        float maxArc, bool excludeTanks) const;
+    Unit*
+    GetClosestInArcWithLineOfFire(int forceIndex, engine::Vec3 from, engine::Vec3 dir, float maxArc,
+                                  bool excludeTanks,
+                                  float rootRange = std::numeric_limits<float>::infinity()) const;
 
 private:
     enum class Point { Root, AimCenter, AimHigh };
@@ -65,19 +69,24 @@ private:
         bool needsSight = false;
         float vehicleDistanceFactor = 1.0f;
         float range = std::numeric_limits<float>::infinity();
+        /// What `range` is measured to, when not to `point`.
+        std::optional<Point> rangePoint;
     };
     struct Candidate {
         Unit* unit;
         engine::Vec3 position;
         float distance;
         float rank;
-        /// The least distance of this candidate and those ranked after it.
+        /// Its distance as `range` measures it.
+        float reach;
+        /// The least reach of this candidate and those ranked after it.
         float nearestFromHere;
     };
 
     void OnCreated() override;
     void OnFirstFrame() override;
 
+    static const engine::SceneObject& Mark(const Unit& unit, Point point);
     template <class Filter>
     Found FindClosest(const Search& search, Filter isCandidate) const;
     bool IsInSight(engine::Vec3 from, engine::Vec3 to) const;

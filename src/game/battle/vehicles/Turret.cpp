@@ -7,6 +7,8 @@
 #include "game/net/wire/NetworkMessages.h"
 #include "game/scenario/ScenarioState.h"
 
+#include <cstring>
+
 namespace Zelkova {
 
 using namespace engine;
@@ -50,7 +52,13 @@ void Turret::OnFrame() {
 }
 
 float Turret::TurretAngle() const {
-    return DeltaAngle(0.0f, Object().LocalEuler().y);
+    // Euler angles are dear, and most turrets hold still. Bit for bit, as a zero's sign counts.
+    const Quat rotation = Object().LocalRotation();
+    if (!_angleOf || std::memcmp(&*_angleOf, &rotation, sizeof rotation) != 0) {
+        _angleOf = rotation;
+        _angle = DeltaAngle(0.0f, ToEuler(rotation).y);
+    }
+    return _angle;
 }
 
 void Turret::SetYaw(float degrees) {

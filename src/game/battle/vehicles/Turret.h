@@ -3,6 +3,8 @@
 #include "engine/scene/Component.h"
 #include "game/battle/Common.h"
 
+#include <optional>
+
 namespace Zelkova {
 
 class Gun;
@@ -49,6 +51,10 @@ private:
     float _rotationVelocity = 0.0f;
     bool _isOwnedByLocalClient = true;
     float _deadReckonAngularVelocity = 0.0f;
+    /// The local rotation that `_angle` was worked out of. The rotation itself is the key, so the
+    /// angle is new whenever the turret has turned.
+    mutable std::optional<engine::Quat> _angleOf;
+    mutable float _angle = 0.0f;
 };
 
 } // namespace Zelkova

@@ -53,7 +53,10 @@ void ScrollTrack(MeshRenderer* track, const WheelCollider* wheel, float offsetSp
 void ShowWheel(SceneObject* visual, const WheelCollider* wheel, bool isInTrack) {
     if (!visual || !wheel) return;
     if (isInTrack) {
-        visual->Rotate({Time::Delta() * wheel->Rpm() / 60.0f * 360.0f, 0.0f, 0.0f});
+        // A turn about the wheel's axle alone; Euler angles of (degrees, 0, 0) come to the same.
+        const float degrees = Time::Delta() * wheel->Rpm() / 60.0f * 360.0f;
+        if (degrees == 0.0f) return;
+        visual->SetLocalRotation(visual->LocalRotation() * AngleAxis(degrees, Axis::Right));
     } else {
         visual->SetPose(wheel->WorldPosition(), wheel->WorldRotation());
     }

@@ -64,7 +64,8 @@ Unit* AutonomousGun::FindTarget() const {
     if (!manifest || !_mount) return nullptr;
     const Vec3 position = Object().Position();
     Unit* const closest = manifest->GetClosestInArcWithLineOfFire(
-        GetUnit()->EnemyForceIndex(), position, _mount->Forward(), _fireArcDegrees, !_firesOnArmor);
+        GetUnit()->EnemyForceIndex(), position, _mount->Forward(), _fireArcDegrees, !_firesOnArmor,
+        MaxRange());
     return closest && Distance(closest->Object().Position(), position) <= MaxRange() ? closest
                                                                                      : nullptr;
 }
