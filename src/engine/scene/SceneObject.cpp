@@ -40,6 +40,7 @@ bool SceneObject::IsBeingDestroyed() const {
 }
 
 Component& SceneObject::Add(std::unique_ptr<Component> component) {
+    MarkStructureChanged();
     return Lifecycle::Attach(*this, std::move(component));
 }
 
@@ -124,6 +125,7 @@ void SceneObject::SetSiblingIndex(int index) {
     } else {
         std::rotate(to, from, from + 1);
     }
+    _parent->MarkStructureChanged();
     Lifecycle::AnnounceNewChildren(*_parent);
 }
 
@@ -188,7 +190,14 @@ void SceneObject::MarkPoseStale() {
     }
 }
 
+void SceneObject::MarkStructureChanged() {
+    for (SceneObject* object = this; object; object = object->_parent) {
+        ++object->_structureVersion;
+    }
+}
+
 void SceneObject::Adopt(std::unique_ptr<SceneObject> child) {
+    MarkStructureChanged();
     child->_parent = this;
     child->MarkPoseStale();
     child->InheritState();
@@ -199,6 +208,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
     const auto place = _parent->_children.begin() + SiblingIndex();
     std::unique_ptr<SceneObject> self = std::move(*place);
     _parent->_children.erase(place);
+    _parent->MarkStructureChanged();
     _parent = nullptr;
     return self;
 }
