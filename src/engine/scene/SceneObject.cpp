@@ -3,8 +3,13 @@
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Scenes.h"
 
+#include <atomic>
+
 namespace engine {
 namespace {
+
+/// The last structure version given out, in any world.
+std::atomic<std::uint64_t> lastStructureVersion = 0;
 
 /// Division that undoes a scale; a flattened axis cannot be undone and gives 0.
 Vec3 Unscale(Vec3 value, Vec3 scale) {
@@ -191,8 +196,9 @@ void SceneObject::MarkPoseStale() {
 }
 
 void SceneObject::MarkStructureChanged() {
+    const std::uint64_t version = ++lastStructureVersion;
     for (SceneObject* object = this; object; object = object->_parent) {
-        ++object->_structureVersion;
+        object->_structureVersion = version;
     }
 }
 

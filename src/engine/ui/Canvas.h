@@ -60,9 +60,17 @@ public:
     void VisitGraphics(const Visitor& visit);
 
 private:
+    /// An object above the canvas as `Root` last found it.
+    struct Link {
+        const SceneObject* object = nullptr;
+        std::uint64_t version = 0;
+        int componentCount = 0;
+    };
+
     void OnActivated() override;
     void OnDeactivated() override;
     void FitToScreen();
+    bool IsRootCurrent() const;
 
     OverlaySpace _space = OverlaySpace::World;
     int _sortOrder = 0;
@@ -72,6 +80,10 @@ private:
     Vec2 _fittedScreen{};
     /// Kept up to date by each layout pass and each visit.
     CanvasIndex _index;
+    /// The root depends only on the objects above and on their components, so it holds while
+    /// none of them has gained or lost a component or moved.
+    Canvas* _root = nullptr;
+    std::vector<Link> _ancestry;
 };
 
 /// Fades all below it, and can make it deaf to the pointer. Groups nest.

@@ -93,7 +93,7 @@ private:
     void List(const SceneObject& object, std::vector<Ranges>& ends);
 
     const SceneObject* _root = nullptr;
-    std::uint32_t _version = 0;
+    std::uint64_t _version = 0;
     std::vector<Entry> _entries;
     std::vector<std::pair<Component*, GraphicScope*>> _scopes;
     std::vector<Graphic*> _graphics;

@@ -266,19 +266,19 @@ TEST_F(LifecycleTest, TheStructureVersionTellsOfChangesBelowAnObject) {
         {"a move back", [&] { a1.SetParent(&a); }},
         {"a destruction", [&] { Destroy(a1); }}};
     for (const auto& [change, make] : changes) {
-        const std::uint32_t before = root.StructureVersion();
-        const std::uint32_t aBefore = a.StructureVersion();
+        const std::uint64_t before = root.StructureVersion();
+        const std::uint64_t aBefore = a.StructureVersion();
         make();
         Step();
         EXPECT_NE(root.StructureVersion(), before) << change;
         EXPECT_NE(a.StructureVersion(), aBefore) << change;
     }
 
-    const std::uint32_t before = root.StructureVersion();
+    const std::uint64_t before = root.StructureVersion();
     a.SetActive(false);
     a.SetPosition({1, 2, 3});
     EXPECT_EQ(root.StructureVersion(), before);
-    const std::uint32_t bBefore = b.StructureVersion();
+    const std::uint64_t bBefore = b.StructureVersion();
     a.Add<Spy>();
     EXPECT_EQ(b.StructureVersion(), bBefore);
 }

@@ -128,6 +128,27 @@ TEST_F(LayoutTest, TheCanvasSeesEveryChangeBelowIt) {
     }
 }
 
+TEST_F(LayoutTest, ACanvasFindsItsRootAgainWheneverSomethingAboveChanges) {
+    SceneObject& outer = Spawn(R"({"Canvas": {}, "children": {
+        "Group": {"children": {"Inner": {"Canvas": {}}}}}})");
+    SceneObject& holder = Spawn(R"({"children": {"Holder": {}}})").Child(0);
+    SceneObject& group = outer.Child(0);
+    Canvas& inner = *group.Child(0).Find<Canvas>();
+
+    const std::pair<std::function<void()>, const SceneObject*> changes[] = {
+        {[] {}, &outer},
+        {[&] { group.SetParent(&holder); }, &group.Child(0)},
+        {[&] { holder.Add<Canvas>(); }, &holder},
+        {[&] { group.Add<Canvas>(); }, &holder},
+        {[&] { Destroy(*holder.Find<Canvas>()); }, &group},
+        {[&] { holder.SetParent(&outer); }, &outer}};
+    for (const auto& [change, expected] : changes) {
+        change();
+        Step();
+        EXPECT_EQ(&inner.Root().Object(), expected) << expected->Name();
+    }
+}
+
 TEST_F(LayoutTest, ALayoutFollowsTheComponentsThatComeAndGo) {
     SceneObject& canvas = Spawn(R"({"Canvas": {}, "Rectangle": {"size": [100, 100]}, "children": {
         "Box": {"Rectangle": {"size": [50, 10]},
