@@ -63,26 +63,12 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
 }
 
 Canvas& Canvas::Root() {
-    if (_root && IsRootCurrent()) return *_root;
     const SceneObject* const parent = Object().Parent();
+    if (_root && _searched.Holds(parent)) return *_root;
     Canvas* const outer = parent ? parent->FindAbove<Canvas>(Inactive::Include) : nullptr;
     _root = outer ? &outer->Root() : this;
-    _ancestry.clear();
-    for (const SceneObject* above = parent; above; above = above->Parent()) {
-        _ancestry.push_back({above, above->StructureVersion(), above->ComponentCount()});
-    }
+    _searched.Record(parent);
     return *_root;
-}
-
-bool Canvas::IsRootCurrent() const {
-    const SceneObject* above = Object().Parent();
-    for (const Link& link : _ancestry) {
-        const bool isSame = above == link.object && above->StructureVersion() == link.version &&
-                            above->ComponentCount() == link.componentCount;
-        if (!isSame) return false;
-        above = above->Parent();
-    }
-    return !above;
 }
 
 std::optional<Ray> Canvas::RayThrough(Vec2 screenPoint) {

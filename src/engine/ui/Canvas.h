@@ -2,6 +2,7 @@
 
 #include "engine/render/Overlay.h"
 #include "engine/render/components/Camera.h"
+#include "engine/ui/Ancestry.h"
 #include "engine/ui/CanvasIndex.h"
 #include "engine/ui/Rectangle.h"
 
@@ -60,17 +61,9 @@ public:
     void VisitGraphics(const Visitor& visit);
 
 private:
-    /// An object above the canvas as `Root` last found it.
-    struct Link {
-        const SceneObject* object = nullptr;
-        std::uint64_t version = 0;
-        int componentCount = 0;
-    };
-
     void OnActivated() override;
     void OnDeactivated() override;
     void FitToScreen();
-    bool IsRootCurrent() const;
 
     OverlaySpace _space = OverlaySpace::World;
     int _sortOrder = 0;
@@ -80,10 +73,9 @@ private:
     Vec2 _fittedScreen{};
     /// Kept up to date by each layout pass and each visit.
     CanvasIndex _index;
-    /// The root depends only on the objects above and on their components, so it holds while
-    /// none of them has gained or lost a component or moved.
+    /// The root that a search from the parent found, while the ancestry that it searched holds.
     Canvas* _root = nullptr;
-    std::vector<Link> _ancestry;
+    Ancestry _searched;
 };
 
 /// Fades all below it, and can make it deaf to the pointer. Groups nest.

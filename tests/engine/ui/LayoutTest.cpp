@@ -149,6 +149,27 @@ TEST_F(LayoutTest, ACanvasFindsItsRootAgainWheneverSomethingAboveChanges) {
     }
 }
 
+TEST_F(LayoutTest, ABoxFindsARectangleAboveItOnceThereIsOne) {
+    SceneObject& holder = Spawn(R"({"children": {"Panel": {"Canvas": {},
+        "Rectangle": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [10, 10]}}}})");
+    SceneObject& frame = Spawn(R"({"Rectangle": {"size": [60, 40]}})");
+    Rectangle& panel = Rectangle::Of(holder.Child(0));
+
+    const std::pair<std::function<void()>, Vec2> changes[] = {
+        {[] {}, {10, 10}},
+        {[&] {
+             holder.Add<Rectangle>().SetSizeOffset({200, 100});
+         },
+         {210, 110}},
+        {[&] { Destroy(*holder.Find<Rectangle>()); }, {10, 10}},
+        {[&] { panel.Object().SetParent(&frame); }, {70, 50}}};
+    for (const auto& [change, expected] : changes) {
+        change();
+        Step();
+        EXPECT_EQ(panel.Size(), expected);
+    }
+}
+
 TEST_F(LayoutTest, ALayoutFollowsTheComponentsThatComeAndGo) {
     SceneObject& canvas = Spawn(R"({"Canvas": {}, "Rectangle": {"size": [100, 100]}, "children": {
         "Box": {"Rectangle": {"size": [50, 10]},
