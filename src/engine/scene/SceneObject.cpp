@@ -3,8 +3,13 @@
 #include "engine/scene/Lifecycle.h"
 #include "engine/scene/Scenes.h"
 
+#include <atomic>
+
 namespace engine {
 namespace {
+
+/// The last structure version given out, in any world.
+std::atomic<std::uint64_t> lastStructureVersion = 0;
 
 /// Division that undoes a scale; a flattened axis cannot be undone and gives 0.
 Vec3 Unscale(Vec3 value, Vec3 scale) {
@@ -40,6 +45,7 @@ bool SceneObject::IsBeingDestroyed() const {
 }
 
 Component& SceneObject::Add(std::unique_ptr<Component> component) {
+    MarkStructureChanged();
     return Lifecycle::Attach(*this, std::move(component));
 }
 
@@ -124,6 +130,7 @@ void SceneObject::SetSiblingIndex(int index) {
     } else {
         std::rotate(to, from, from + 1);
     }
+    _parent->MarkStructureChanged();
     Lifecycle::AnnounceNewChildren(*_parent);
 }
 
@@ -188,7 +195,15 @@ void SceneObject::MarkPoseStale() {
     }
 }
 
+void SceneObject::MarkStructureChanged() {
+    const std::uint64_t version = ++lastStructureVersion;
+    for (SceneObject* object = this; object; object = object->_parent) {
+        object->_structureVersion = version;
+    }
+}
+
 void SceneObject::Adopt(std::unique_ptr<SceneObject> child) {
+    MarkStructureChanged();
     child->_parent = this;
     child->MarkPoseStale();
     child->InheritState();
@@ -199,6 +214,7 @@ std::unique_ptr<SceneObject> SceneObject::Detach() {
     const auto place = _parent->_children.begin() + SiblingIndex();
     std::unique_ptr<SceneObject> self = std::move(*place);
     _parent->_children.erase(place);
+    _parent->MarkStructureChanged();
     _parent = nullptr;
     return self;
 }

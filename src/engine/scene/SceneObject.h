@@ -60,6 +60,11 @@ public:
         return found ? *found : Add<T>();
     }
     int ComponentCount() const { return static_cast<int>(_components.size()); }
+    /// Changes whenever a component is added on the object or below it, or an object is added
+    /// below it, taken away or moved among its siblings; for those who keep what they found in
+    /// the subtree. A component taken away changes only the `ComponentCount` of its object. No
+    /// version is given out twice, so another object at the same address never shows an old one.
+    std::uint64_t StructureVersion() const { return _structureVersion; }
     Component& ComponentAt(int index) const {
         return *_components[static_cast<std::size_t>(index)];
     }
@@ -149,6 +154,7 @@ private:
     void RefreshPose() const;
     void MarkPoseStale();
 
+    void MarkStructureChanged();
     void Adopt(std::unique_ptr<SceneObject> child);
     std::unique_ptr<SceneObject> Detach();
     void InheritState();
@@ -174,6 +180,7 @@ private:
     Vec3 _localScale{1.0f};
     mutable Pose _pose;
     mutable bool _isPoseStale = true;
+    std::uint64_t _structureVersion = 0;
 };
 
 /// Destroys the object and all below it at the end of the frame, `delay` seconds from now. Until

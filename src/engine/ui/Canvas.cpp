@@ -13,22 +13,43 @@ namespace {
 // Far enough in front of a screen canvas for whatever on it is turned out of its plane.
 constexpr float ScreenRayDepth = 10000.0f;
 
+/// The enabled components of the class from `first` on, for those that an index does not list.
 template <class T, class Action>
-void ForEachEnabled(const SceneObject& object, Action action) {
-    for (int index = 0; index < object.ComponentCount(); ++index) {
+void ForEachEnabled(const SceneObject& object, int first, Action action) {
+    for (int index = first; index < object.ComponentCount(); ++index) {
         Component& component = object.ComponentAt(index);
         T* const match = component.IsEnabled() ? dynamic_cast<T*>(&component) : nullptr;
         if (match) action(*match);
     }
 }
 
-void Visit(const SceneObject& object, GraphicContext context, const Canvas::Visitor& visit) {
+void Visit(const SceneObject& object, int place, GraphicContext context, const CanvasIndex& index,
+           const Canvas::Visitor& visit) {
     if (!object.IsActiveSelf()) return;
-    if (auto* const raycaster = object.Find<Raycaster>()) context.raycaster = raycaster;
-    ForEachEnabled<GraphicScope>(object, [&](GraphicScope& scope) { scope.Narrow(context); });
-    ForEachEnabled<Graphic>(object, [&](Graphic& graphic) { visit(graphic, context); });
-    for (int index = 0; index < object.ChildCount(); ++index) {
-        Visit(object.Child(index), context, visit);
+    const CanvasIndex::Entry* const entry = index.At(place, object);
+    Raycaster* const raycaster = entry ? entry->raycaster : object.Find<Raycaster>();
+    if (raycaster) context.raycaster = raycaster;
+
+    // Components added since the object was listed come after those that were.
+    const int unlisted = entry ? entry->componentCount : 0;
+    if (entry) {
+        for (const auto& [component, scope] : entry->scopes) {
+            if (component->IsEnabled()) scope->Narrow(context);
+        }
+    }
+    ForEachEnabled<GraphicScope>(object, unlisted,
+                                 [&](GraphicScope& scope) { scope.Narrow(context); });
+    if (entry) {
+        for (Graphic* const graphic : entry->graphics) {
+            if (graphic->IsEnabled()) visit(*graphic, context);
+        }
+    }
+    ForEachEnabled<Graphic>(object, unlisted, [&](Graphic& graphic) { visit(graphic, context); });
+
+    int child = entry ? CanvasIndex::FirstChild(place) : CanvasIndex::Unknown;
+    for (int number = 0; number < object.ChildCount(); ++number) {
+        Visit(object.Child(number), child, context, index, visit);
+        child = index.NextSibling(child);
     }
 }
 
@@ -43,8 +64,11 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
 
 Canvas& Canvas::Root() {
     const SceneObject* const parent = Object().Parent();
+    if (_root && _searched.Holds(parent)) return *_root;
     Canvas* const outer = parent ? parent->FindAbove<Canvas>(Inactive::Include) : nullptr;
-    return outer ? outer->Root() : *this;
+    _root = outer ? &outer->Root() : this;
+    _searched.Record(parent);
+    return *_root;
 }
 
 std::optional<Ray> Canvas::RayThrough(Vec2 screenPoint) {
@@ -56,11 +80,13 @@ std::optional<Ray> Canvas::RayThrough(Vec2 screenPoint) {
 
 void Canvas::UpdateLayout() {
     FitToScreen();
-    Layout::Rebuild(Object());
+    const CanvasIndex::Walk walk = _index.Update(Object());
+    Layout::Rebuild(Object(), _index);
 }
 
 void Canvas::VisitGraphics(const Visitor& visit) {
-    Visit(Object(), {.root = &Object()}, visit);
+    const CanvasIndex::Walk walk = _index.Update(Object());
+    Visit(Object(), 0, {.root = &Object()}, _index, visit);
 }
 
 void Canvas::OnActivated() {

@@ -2,6 +2,8 @@
 
 #include "engine/render/Overlay.h"
 #include "engine/render/components/Camera.h"
+#include "engine/ui/Ancestry.h"
+#include "engine/ui/CanvasIndex.h"
 #include "engine/ui/Rectangle.h"
 
 #include <functional>
@@ -69,6 +71,11 @@ private:
     float _referenceHeight = 0.0f;
     Ref<Camera> _camera;
     Vec2 _fittedScreen{};
+    /// Kept up to date by each layout pass and each visit.
+    CanvasIndex _index;
+    /// The root that a search from the parent found, while the ancestry that it searched holds.
+    Canvas* _root = nullptr;
+    Ancestry _searched;
 };
 
 /// Fades all below it, and can make it deaf to the pointer. Groups nest.

@@ -160,11 +160,12 @@ void Rectangle::SettleFromTop() {
 Rectangle* Rectangle::ParentRectangle() const {
     SceneObject* const parent = Object().Parent();
     if (!parent) return nullptr;
-    if (!_parent || &_parent->Object() != parent) {
-        // An object that only groups others within a canvas need not spell out its rectangle.
-        _parent =
-            parent->FindAbove<Canvas>(Inactive::Include) ? &Of(*parent) : parent->Find<Rectangle>();
-    }
+    if (_parent && &_parent->Object() == parent) return _parent;
+    if (!_parent && _searchedInVain.Holds(parent)) return nullptr;
+    // An object that only groups others within a canvas need not spell out its rectangle.
+    _parent =
+        parent->FindAbove<Canvas>(Inactive::Include) ? &Of(*parent) : parent->Find<Rectangle>();
+    if (!_parent) _searchedInVain.Record(parent);
     return _parent;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Signal.h"
+#include "engine/ui/Ancestry.h"
 
 #include <array>
 
@@ -103,6 +104,8 @@ private:
     Rect _slot;
     Ref<SceneObject> _slotParent;
     mutable Ref<Rectangle> _parent;
+    /// Where a search found no parent rectangle, and it stays so while this holds.
+    mutable Ancestry _searchedInVain;
 };
 
 } // namespace engine

@@ -20,15 +20,21 @@ UiSystem::~UiSystem() {
 }
 
 std::vector<Canvas*> UiSystem::RootsInDrawOrder(Vec3 viewer) const {
-    std::vector<Canvas*> roots;
-    std::ranges::copy_if(_canvases, std::back_inserter(roots),
-                         [](Canvas* canvas) { return &canvas->Root() == canvas; });
-    std::ranges::stable_sort(roots, {}, [viewer](Canvas* canvas) {
+    // Each key is worked out once, rather than at every comparison.
+    std::vector<std::pair<std::tuple<bool, int, float>, Canvas*>> roots;
+    for (Canvas* canvas : _canvases) {
+        if (&canvas->Root() != canvas) continue;
         const bool isInWorld = canvas->IsWorldSpace();
         const float distance = isInWorld ? Distance(viewer, canvas->Object().Position()) : 0.0f;
-        return std::tuple(!isInWorld, canvas->SortOrder(), -distance);
-    });
-    return roots;
+        roots.push_back({{!isInWorld, canvas->SortOrder(), -distance}, canvas});
+    }
+    std::ranges::stable_sort(roots, {}, &decltype(roots)::value_type::first);
+    std::vector<Canvas*> sorted;
+    sorted.reserve(roots.size());
+    for (const auto& [key, canvas] : roots) {
+        sorted.push_back(canvas);
+    }
+    return sorted;
 }
 
 std::vector<Canvas*> UiSystem::RootsInDrawOrder() const {

@@ -277,6 +277,36 @@ TEST_F(LifecycleTest, SearchesReachASecondBaseAndKeepMissing) {
     }
 }
 
+TEST_F(LifecycleTest, TheStructureVersionTellsOfChangesBelowAnObject) {
+    SceneObject& root = Spawn(R"({"children": {"A": {"children": {"A1": {}}}, "B": {}}})");
+    SceneObject& a = *root.FindChild("A");
+    SceneObject& a1 = *root.FindChild("A/A1");
+    SceneObject& b = *root.FindChild("B");
+    const std::pair<std::string_view, std::function<void()>> changes[] = {
+        {"a child", [&] { SceneObject::Create("A2", &a); }},
+        {"a component", [&] { a1.Add<Spy>(); }},
+        {"a new order", [&] { a1.SetSiblingIndex(1); }},
+        {"a move away", [&] { a1.SetParent(&b); }},
+        {"a move back", [&] { a1.SetParent(&a); }},
+        {"a destruction", [&] { Destroy(a1); }}};
+    for (const auto& [change, make] : changes) {
+        const std::uint64_t before = root.StructureVersion();
+        const std::uint64_t aBefore = a.StructureVersion();
+        make();
+        Step();
+        EXPECT_NE(root.StructureVersion(), before) << change;
+        EXPECT_NE(a.StructureVersion(), aBefore) << change;
+    }
+
+    const std::uint64_t before = root.StructureVersion();
+    a.SetActive(false);
+    a.SetPosition({1, 2, 3});
+    EXPECT_EQ(root.StructureVersion(), before);
+    const std::uint64_t bBefore = b.StructureVersion();
+    a.Add<Spy>();
+    EXPECT_EQ(b.StructureVersion(), bBefore);
+}
+
 TEST_F(LifecycleTest, ReparentingKeepsOnePoseOrTheOther) {
     SceneObject& parent = Spawn(R"({"position": [10, 0, 0], "rotation": [0, 90, 0], "scale": 2})");
     SceneObject& object = Spawn(R"({"position": [0, 0, 1]})");

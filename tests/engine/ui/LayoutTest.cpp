@@ -1,6 +1,7 @@
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/UiFixture.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/events/Raycaster.h"
 #include "engine/ui/graphics/Picture.h"
 #include "engine/ui/text/Label.h"
 
@@ -84,6 +85,114 @@ TEST_F(LayoutTest, GroupsAndMasksReachTheBatchesInHierarchyOrder) {
     EXPECT_EQ(batches[0].vertices[0].color.a, 0.5f);
     EXPECT_EQ(batches[1].vertices[0].color.a, 0.25f);
     EXPECT_EQ(batches[1].clip, (Rect{{-100, -50}, {0, 50}}));
+}
+
+TEST_F(LayoutTest, TheCanvasSeesEveryChangeBelowIt) {
+    SceneObject& canvas = Spawn(R"({"Canvas": {}, "Rectangle": {"size": [100, 100]}, "children": {
+        "A": {"Picture": {}}, "B": {"Picture": {}, "children": {"B1": {"Picture": {}}}},
+        "C": {}, "D": {"Picture": {}}}})");
+    SceneObject& other = Spawn(R"({"Canvas": {}, "children": {"Stray": {"Picture": {}}}})");
+    const auto part = [&](std::string_view path) { return canvas.FindChild(path); };
+    // Each name is marked when faded (~) or answering the pointer (*).
+    const auto seen = [&] {
+        std::string names;
+        canvas.Find<Canvas>()->VisitGraphics([&](Graphic& graphic, const GraphicContext& context) {
+            names += graphic.Object().Name() + (context.alpha < 1.0f ? "~" : "") +
+                     (context.raycaster ? "*" : "") + " ";
+        });
+        return names;
+    };
+
+    const std::pair<std::function<void()>, std::string_view> changes[] = {
+        {[] {}, "A B B1 D "},
+        {[&] { SceneObject::Create("E", &canvas).Add<Picture>(); }, "A B B1 D E "},
+        {[&] { part("C")->Add<Picture>(); }, "A B B1 C D E "},
+        {[&] { part("B")->SetSiblingIndex(0); }, "B B1 A C D E "},
+        {[&] { Destroy(*part("A")->Find<Picture>()); }, "B B1 C D E "},
+        {[&] { other.Child(0).SetParent(part("B")); }, "B B1 Stray C D E "},
+        {[&] { part("B/B1")->SetParent(&other); }, "B Stray C D E "},
+        {[&] { Destroy(*part("E")); }, "B Stray C D "},
+        // The object keeps as many components as before.
+        {[&] {
+             Destroy(*part("D")->Find<Picture>());
+             part("D")->Add<CanvasGroup>();
+         },
+         "B Stray C "},
+        {[&] { part("B")->Add<CanvasGroup>().SetAlpha(0.5f); }, "B~ Stray~ C "},
+        {[&] { part("C")->Add<GraphicRaycaster>(); }, "B~ Stray~ C* "},
+        {[&] { part("B")->SetActive(false); }, "C* "}};
+    for (const auto& [change, expected] : changes) {
+        change();
+        Step();
+        EXPECT_EQ(seen(), expected) << "expected " << expected;
+    }
+}
+
+TEST_F(LayoutTest, ACanvasFindsItsRootAgainWheneverSomethingAboveChanges) {
+    SceneObject& outer = Spawn(R"({"Canvas": {}, "children": {
+        "Group": {"children": {"Inner": {"Canvas": {}}}}}})");
+    SceneObject& holder = Spawn(R"({"children": {"Holder": {}}})").Child(0);
+    SceneObject& group = outer.Child(0);
+    Canvas& inner = *group.Child(0).Find<Canvas>();
+
+    const std::pair<std::function<void()>, const SceneObject*> changes[] = {
+        {[] {}, &outer},
+        {[&] { group.SetParent(&holder); }, &group.Child(0)},
+        {[&] { holder.Add<Canvas>(); }, &holder},
+        {[&] { group.Add<Canvas>(); }, &holder},
+        {[&] { Destroy(*holder.Find<Canvas>()); }, &group},
+        {[&] { holder.SetParent(&outer); }, &outer}};
+    for (const auto& [change, expected] : changes) {
+        change();
+        Step();
+        EXPECT_EQ(&inner.Root().Object(), expected) << expected->Name();
+    }
+}
+
+TEST_F(LayoutTest, ABoxFindsARectangleAboveItOnceThereIsOne) {
+    SceneObject& holder = Spawn(R"({"children": {"Panel": {"Canvas": {},
+        "Rectangle": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [10, 10]}}}})");
+    SceneObject& frame = Spawn(R"({"Rectangle": {"size": [60, 40]}})");
+    Rectangle& panel = Rectangle::Of(holder.Child(0));
+
+    const std::pair<std::function<void()>, Vec2> changes[] = {
+        {[] {}, {10, 10}},
+        {[&] {
+             holder.Add<Rectangle>().SetSizeOffset({200, 100});
+         },
+         {210, 110}},
+        {[&] { Destroy(*holder.Find<Rectangle>()); }, {10, 10}},
+        {[&] { panel.Object().SetParent(&frame); }, {70, 50}}};
+    for (const auto& [change, expected] : changes) {
+        change();
+        Step();
+        EXPECT_EQ(panel.Size(), expected);
+    }
+}
+
+TEST_F(LayoutTest, ALayoutFollowsTheComponentsThatComeAndGo) {
+    SceneObject& canvas = Spawn(R"({"Canvas": {}, "Rectangle": {"size": [100, 100]}, "children": {
+        "Box": {"Rectangle": {"size": [50, 10]},
+                "children": {"Item": {"LayoutElement": {"height": 30}}}}}})");
+    SceneObject& box = canvas.Child(0);
+    LayoutElement& item = *box.Child(0).Find<LayoutElement>();
+    Step();
+    EXPECT_EQ(Rectangle::Of(box).Size().y, 10.0f);
+
+    box.Add<VerticalLayout>();
+    box.Add<SizeToContent>();
+    Step();
+    EXPECT_EQ(Rectangle::Of(box).Size().y, 30.0f);
+    item.SetPreferredHeight(40.0f);
+    Step();
+    EXPECT_EQ(Rectangle::Of(box).Size().y, 40.0f);
+
+    Destroy(*box.Find<SizeToContent>());
+    Step();
+    item.SetPreferredHeight(50.0f);
+    Step();
+    EXPECT_EQ(Rectangle::Of(box).Size().y, 40.0f);
+    EXPECT_EQ(Rectangle::Of(box.Child(0)).Size().y, 50.0f);
 }
 
 } // namespace

@@ -41,13 +41,53 @@ Claim ClaimOf(Rectangle& item, UiAxis axis) {
     return {0.0f, flexible > 0.0f ? flexible : 1.0f};
 }
 
-void LayOut(SceneObject& object, UiAxis axis) {
-    Rectangle& rectangle = Rectangle::Of(object);
-    FitToContent(rectangle, axis);
+/// What the index knows of one object for a layout pass. Each look-up asks the index afresh,
+/// since a layout or a text in between may have added components.
+class Listed {
+public:
+    Listed(SceneObject& object, const CanvasIndex& index, int place)
+        : _object(object), _index(index), _place(place) {}
+
+    Rectangle& GetRectangle() const {
+        const CanvasIndex::Entry* const entry = Entry();
+        return entry && entry->rectangle ? *entry->rectangle : Rectangle::Of(_object);
+    }
+    template <class T>
+    T* FindEnabled(T* CanvasIndex::Entry::*kept) const {
+        const CanvasIndex::Entry* const entry = Entry();
+        T* const component = entry ? entry->*kept : _object.Find<T>();
+        return component && component->IsEnabled() ? component : nullptr;
+    }
+    LayoutContent* Content() const {
+        const CanvasIndex::Entry* const entry = Entry();
+        return entry ? entry->content : _object.Find<LayoutContent>();
+    }
+
+private:
+    const CanvasIndex::Entry* Entry() const { return _index.At(_place, _object); }
+
+    SceneObject& _object;
+    const CanvasIndex& _index;
+    int _place;
+};
+
+void LayOut(SceneObject& object, int place, UiAxis axis, const CanvasIndex& index) {
+    const Listed listed(object, index, place);
+    Rectangle& rectangle = listed.GetRectangle();
+    const auto* const fitter = listed.FindEnabled(&CanvasIndex::Entry::fitter);
+    if (fitter && fitter->Fits(axis)) {
+        LayoutContent* const content = listed.Content();
+        if (const auto size = content ? content->PreferredSize(axis) : std::nullopt) {
+            rectangle.SetSize(axis, *size);
+        }
+    }
     if (axis == VerticalAxis) rectangle.Settle();
-    if (auto* const group = FindEnabled<LayoutGroup>(object)) group->Arrange(axis);
-    for (int index = 0; index < object.ChildCount(); ++index) {
-        if (object.Child(index).IsActiveSelf()) LayOut(object.Child(index), axis);
+    if (auto* const group = listed.FindEnabled(&CanvasIndex::Entry::group)) group->Arrange(axis);
+
+    int child = index.At(place, object) ? CanvasIndex::FirstChild(place) : CanvasIndex::Unknown;
+    for (int number = 0; number < object.ChildCount(); ++number) {
+        if (object.Child(number).IsActiveSelf()) LayOut(object.Child(number), child, axis, index);
+        child = index.NextSibling(child);
     }
 }
 
@@ -58,8 +98,12 @@ float RunLength(int count, float each, float spacing) {
 } // namespace
 
 void Layout::Rebuild(SceneObject& object) {
-    LayOut(object, HorizontalAxis);
-    LayOut(object, VerticalAxis);
+    Rebuild(object, CanvasIndex());
+}
+
+void Layout::Rebuild(SceneObject& object, const CanvasIndex& index) {
+    LayOut(object, 0, HorizontalAxis, index);
+    LayOut(object, 0, VerticalAxis, index);
 }
 
 void LayoutElement::Describe(TypeBuilder<LayoutElement>& type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/CanvasIndex.h"
 #include "engine/ui/Rectangle.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ namespace Layout {
 
 /// Lays out the object and all that is active below it now, rather than at the end of the frame.
 void Rebuild(SceneObject& object);
+/// The same with what `index` has listed of the object's subtree.
+void Rebuild(SceneObject& object, const CanvasIndex& index);
 
 } // namespace Layout
 
