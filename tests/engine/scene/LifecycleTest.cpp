@@ -60,6 +60,14 @@ class LabelledSpy : public Spy, public Labelled {
     std::string Label() const override { return Object().Name(); }
 };
 
+/// One of many classes that each hold their second base at an offset of their own.
+template <int Number>
+class NumberedSpy : public Spy, public Labelled {
+    std::string Label() const override { return std::to_string(Number); }
+
+    [[maybe_unused]] char _padding[Number + 1] = {};
+};
+
 template <StartOrder Order>
 struct EarlySpy : Spy {
     static void Describe(TypeBuilder<EarlySpy>& type) { type.Starts(Order); }
@@ -250,6 +258,26 @@ TEST_F(LifecycleTest, SearchesReachASecondBaseAndKeepMissing) {
         EXPECT_EQ(found[0]->Label() + found[1]->Label(), "AB");
         EXPECT_EQ(root.Find<FrameSpy>(), nullptr);
         EXPECT_EQ(root.FindBelow<FrameSpy>()->Object().Name(), "B");
+    }
+}
+
+TEST_F(LifecycleTest, SearchesKeepTheirAnswersAcrossManyClasses) {
+    SceneObject& root = SceneObject::Create("Root");
+    [&]<int... Numbers>(std::integer_sequence<int, Numbers...>) {
+        (root.Add<NumberedSpy<Numbers>>(), ...);
+    }
+    (std::make_integer_sequence<int, 150>());
+    // Enough pairs of classes to outgrow what is remembered at first, checked before and after.
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<Labelled*> labelled = root.FindAll<Labelled>();
+        const std::vector<Spy*> spies = root.FindAll<Spy>();
+        ASSERT_EQ(labelled.size(), 150u);
+        ASSERT_EQ(spies.size(), 150u);
+        for (std::size_t index = 0; index < labelled.size(); ++index) {
+            EXPECT_EQ(labelled[index]->Label(), std::to_string(index));
+            EXPECT_EQ(labelled[index], dynamic_cast<Labelled*>(spies[index]));
+        }
+        EXPECT_THAT(root.FindAll<FrameSpy>(), IsEmpty());
     }
 }
 
