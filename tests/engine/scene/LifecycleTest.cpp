@@ -79,6 +79,13 @@ struct PhaseSpy : System {
     void Run(Phase phase) override { events.push_back(std::to_string(static_cast<int>(phase))); }
 };
 
+/// Keeps its `Run` private, out of the world's sight.
+class HiddenPhaseSpy : public System {
+    void Run(Phase phase) override { events.push_back(std::to_string(static_cast<int>(phase))); }
+};
+
+struct IdleSystem : System {};
+
 class LifecycleTest : public support::WorldTest {
 protected:
     LifecycleTest() {
@@ -128,6 +135,14 @@ TEST_F(LifecycleTest, AFrameRunsInItsFixedOrder) {
     EXPECT_THAT(TakeEvents(),
                 ElementsAre("0", "A.first", "A.physics", "1", "2", "3", "A.frame", "A.step", "4",
                             "A.late", "A.deactivated", "A.destroyed", "5", "6"));
+}
+
+TEST_F(LifecycleTest, ASystemRunsInEveryPhaseUnlessItKeepsTheBaseRun) {
+    World::Get<HiddenPhaseSpy>();
+    const System& idle = World::Get<IdleSystem>();
+    world.Step(0.021);
+    EXPECT_THAT(TakeEvents(), ElementsAre("0", "1", "2", "3", "4", "5", "6"));
+    EXPECT_EQ(idle.BusySeconds(), 0.0);
 }
 
 TEST_F(LifecycleTest, PhysicsStepsFiftyTimesASecond) {
