@@ -35,6 +35,9 @@ private:
     friend class World;
 
     double _busySeconds = 0.0;
+    /// False for a system that keeps the base's `Run`, which does nothing: the world then neither
+    /// calls nor times it, and its busy time stays nothing.
+    bool _hasRun = true;
 };
 
 } // namespace engine

@@ -81,6 +81,7 @@ void World::RunSystems(Phase phase) {
     // By index, because a system may bring others into being.
     for (std::size_t index = 0; index < _systems.size(); ++index) {
         System& system = *_systems[index];
+        if (!system._hasRun) continue;
         try {
             system.Run(phase);
         } catch (const std::exception& exception) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -38,7 +39,9 @@ public:
     template <class T>
     static T& Get() {
         if (T* const system = Find<T>()) return *system;
-        return static_cast<T&>(_current->Add(SlotOf<T>(), std::make_unique<T>()));
+        System& made = _current->Add(SlotOf<T>(), std::make_unique<T>());
+        made._hasRun = !KeepsBaseRun<T>();
+        return static_cast<T&>(made);
     }
     /// The system of class `T` if there is a world and it has one.
     template <class T>
@@ -67,6 +70,17 @@ private:
     static std::size_t SlotOf() {
         static const std::size_t slot = _slotCount++;
         return slot;
+    }
+
+    /// Whether `T` leaves `System::Run` as it is. A `Run` that `T` declares, even where this
+    /// cannot see it, counts as one of its own.
+    template <class T>
+    static constexpr bool KeepsBaseRun() {
+        if constexpr (requires { &T::Run; }) {
+            return std::is_same_v<decltype(&T::Run), void (System::*)(Phase)>;
+        } else {
+            return false;
+        }
     }
 
     System& Add(std::size_t slot, std::unique_ptr<System> system);

@@ -61,6 +61,14 @@ class LabelledSpy : public Spy, public Labelled {
     std::string Label() const override { return Object().Name(); }
 };
 
+/// One of many classes that each hold their second base at an offset of their own.
+template <int Number>
+class NumberedSpy : public Spy, public Labelled {
+    std::string Label() const override { return std::to_string(Number); }
+
+    [[maybe_unused]] char _padding[Number + 1] = {};
+};
+
 template <StartOrder Order>
 struct EarlySpy : Spy {
     static void Describe(TypeBuilder<EarlySpy>& type) { type.Starts(Order); }
@@ -71,6 +79,13 @@ struct RootSpy : EarlySpy<StartOrder::SceneRoot> {};
 struct PhaseSpy : System {
     void Run(Phase phase) override { events.push_back(std::to_string(static_cast<int>(phase))); }
 };
+
+/// Keeps its `Run` private, out of the world's sight.
+class HiddenPhaseSpy : public System {
+    void Run(Phase phase) override { events.push_back(std::to_string(static_cast<int>(phase))); }
+};
+
+struct IdleSystem : System {};
 
 class LifecycleTest : public support::WorldTest {
 protected:
@@ -121,6 +136,14 @@ TEST_F(LifecycleTest, AFrameRunsInItsFixedOrder) {
     EXPECT_THAT(TakeEvents(),
                 ElementsAre("0", "A.first", "A.physics", "1", "2", "3", "A.frame", "A.step", "4",
                             "A.late", "A.deactivated", "A.destroyed", "5", "6"));
+}
+
+TEST_F(LifecycleTest, ASystemRunsInEveryPhaseUnlessItKeepsTheBaseRun) {
+    World::Get<HiddenPhaseSpy>();
+    const System& idle = World::Get<IdleSystem>();
+    world.Step(0.021);
+    EXPECT_THAT(TakeEvents(), ElementsAre("0", "1", "2", "3", "4", "5", "6"));
+    EXPECT_EQ(idle.BusySeconds(), 0.0);
 }
 
 TEST_F(LifecycleTest, PhysicsStepsFiftyTimesASecond) {
@@ -305,6 +328,26 @@ TEST_F(LifecycleTest, TheStructureVersionTellsOfChangesBelowAnObject) {
     const std::uint64_t bBefore = b.StructureVersion();
     a.Add<Spy>();
     EXPECT_EQ(b.StructureVersion(), bBefore);
+}
+
+TEST_F(LifecycleTest, SearchesKeepTheirAnswersAcrossManyClasses) {
+    SceneObject& root = SceneObject::Create("Root");
+    [&]<int... Numbers>(std::integer_sequence<int, Numbers...>) {
+        (root.Add<NumberedSpy<Numbers>>(), ...);
+    }
+    (std::make_integer_sequence<int, 150>());
+    // Enough pairs of classes to outgrow what is remembered at first, checked before and after.
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<Labelled*> labelled = root.FindAll<Labelled>();
+        const std::vector<Spy*> spies = root.FindAll<Spy>();
+        ASSERT_EQ(labelled.size(), 150u);
+        ASSERT_EQ(spies.size(), 150u);
+        for (std::size_t index = 0; index < labelled.size(); ++index) {
+            EXPECT_EQ(labelled[index]->Label(), std::to_string(index));
+            EXPECT_EQ(labelled[index], dynamic_cast<Labelled*>(spies[index]));
+        }
+        EXPECT_THAT(root.FindAll<FrameSpy>(), IsEmpty());
+    }
 }
 
 TEST_F(LifecycleTest, ReparentingKeepsOnePoseOrTheOther) {
