@@ -57,7 +57,7 @@ void Assets::Forget(std::string_view prefix) {
 std::map<std::string, int> Assets::CountLoaded() {
     std::map<std::string, int> counts;
     for (const auto& [key, asset] : World::Get<AssetCache>().assets) {
-        if (asset) ++counts[ClassName(typeid(*asset))];
+        if (const Asset* const loaded = asset.get()) ++counts[ClassName(typeid(*loaded))];
     }
     return counts;
 }
