@@ -28,8 +28,10 @@ public:
             }
             if (!entry.sought) {
                 isNew = true;
-                if (2 * (_count + 1) > _entries.size())
-                    return Grow(), Find(sought, component, isNew);
+                if (2 * (_count + 1) > _entries.size()) {
+                    Grow();
+                    return Find(sought, component, isNew);
+                }
                 ++_count;
                 entry = {&sought, &component, NoMatch};
                 return entry.offset;
