@@ -1,10 +1,8 @@
-#include "engine/app/EngineTypes.h"
 #include "engine/core/Random.h"
 #include "engine/ui/graphics/Picture.h"
-#include "game/GameTypes.h"
 #include "game/velagui/application/SegueManager.h"
 #include "game/velagui/segues/SegueKinds.h"
-#include "support/WorldTest.h"
+#include "support/VelaGuiTest.h"
 
 namespace Zelkova {
 namespace {
@@ -28,13 +26,8 @@ public:
     std::size_t animationCount = 0;
 };
 
-class SeguesTest : public support::WorldTest {
+class SeguesTest : public support::VelaGuiTest {
 protected:
-    SeguesTest() {
-        engine::RegisterEngineTypes(Types());
-        RegisterVelaGuiTypes(Types());
-    }
-
     static SceneObject& AddCanvas() {
         return Spawn(R"({"Canvas": {}, "Rectangle": {"size": [800, 600]}})");
     }

@@ -1,19 +1,15 @@
 #include "game/velagui/application/Toaster.h"
 
-#include "engine/app/EngineTypes.h"
 #include "engine/ui/text/Label.h"
-#include "game/GameTypes.h"
 #include "game/velagui/VelaApplication.h"
-#include "support/WorldTest.h"
+#include "support/VelaGuiTest.h"
 
 namespace Zelkova {
 namespace {
 
-using ToasterTest = support::WorldTest;
+using ToasterTest = support::VelaGuiTest;
 
 TEST_F(ToasterTest, ToastsStackUpFromTheBottomAndExpire) {
-    engine::RegisterEngineTypes(Types());
-    RegisterVelaGuiTypes(Types());
     engine::SceneObject& canvas = Spawn(R"({"Canvas": {"space": "Screen"}})");
     VelaApplication::Instance().Toaster().ShowToast("First");
     VelaApplication::Instance().Toaster().ShowToast("Second");

@@ -1,8 +1,6 @@
-#include "engine/app/EngineTypes.h"
 #include "engine/ui/graphics/Picture.h"
-#include "game/GameTypes.h"
 #include "game/velagui/segues/MeshAnimations.h"
-#include "support/WorldTest.h"
+#include "support/VelaGuiTest.h"
 
 namespace Zelkova {
 namespace {
@@ -13,13 +11,8 @@ using engine::Vec3;
 
 constexpr float Near = 0.01f;
 
-class VertexEffectsTest : public support::WorldTest {
+class VertexEffectsTest : public support::VelaGuiTest {
 protected:
-    VertexEffectsTest() {
-        engine::RegisterEngineTypes(Types());
-        RegisterVelaGuiTypes(Types());
-    }
-
     /// One textured quad, centred on its object: x from -50 to 50 and y from -100 to 100.
     static SceneObject& AddQuad() {
         return Spawn(R"({"Rectangle": {"size": [100, 200]}, "RawPicture": {}})");
