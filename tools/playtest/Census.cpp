@@ -19,8 +19,6 @@ using namespace engine;
 
 namespace {
 
-constexpr double BytesPerMegabyte = 1024.0 * 1024.0;
-
 /// The pages of the process that are in memory now, where `getrusage` gives only the most ever.
 double ResidentMegabytes() {
     // The second of its numbers, in pages.

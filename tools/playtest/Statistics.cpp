@@ -21,7 +21,6 @@ using Zelkova::Unit;
 namespace {
 
 constexpr int FramesPerUnitCount = 30;
-constexpr double BytesPerMegabyte = 1024.0 * 1024.0;
 
 double MeanMilliseconds(double seconds, std::int64_t count) {
     return count > 0 ? 1000.0 * seconds / static_cast<double>(count) : 0.0;
