@@ -79,9 +79,9 @@ std::unique_ptr<httplib::Server> MakeServer(const std::optional<Certificate>& ce
 } // namespace
 
 WebServer::WebServer(const WebSettings& settings)
-    : _accounts(settings.dataFolder / "accounts.db"), _authors(settings.dataFolder / "authors.db"),
-      _shelf(settings.bundleFolders), _isSecure(settings.certificate.has_value()),
-      _http(MakeServer(settings.certificate)) {
+    : _accounts(Store{settings.dataFolder, settings.postgresqlUri}),
+      _authors(Store{settings.dataFolder, settings.postgresqlUri}), _shelf(settings.bundleFolders),
+      _isSecure(settings.certificate.has_value()), _http(MakeServer(settings.certificate)) {
     _http->new_task_queue = [count = settings.threadCount] {
         return std::make_unique<httplib::ThreadPool>(count).release();
     };

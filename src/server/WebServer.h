@@ -15,8 +15,10 @@ class Server;
 namespace server {
 
 struct WebSettings {
-    /// Holds the databases.
+    /// Holds the databases, unless `postgresqlUri` names one.
     std::filesystem::path dataFolder;
+    /// See `Store`.
+    std::string postgresqlUri;
     std::vector<std::filesystem::path> bundleFolders;
     std::string bindAddress = "127.0.0.1";
     /// 0 picks a free one.

@@ -26,13 +26,25 @@ constexpr std::uint64_t ScryptBlockSize = 8;
 constexpr std::uint64_t ScryptPasses = 3;
 constexpr std::uint64_t ScryptMemoryLimit = 64 << 20;
 
-constexpr const char* Schema = R"(
-    CREATE TABLE IF NOT EXISTS authors (
-        name TEXT PRIMARY KEY COLLATE NOCASE,
-        salt TEXT NOT NULL,
-        password_hash TEXT NOT NULL,
-        token_hash TEXT);
-)";
+/// Names that differ in case alone are one name. PostgreSQL folds the case of every alphabet.
+constexpr Database::Step Steps[] = {{
+    R"(
+        CREATE TABLE IF NOT EXISTS authors (
+            name TEXT PRIMARY KEY COLLATE NOCASE,
+            salt TEXT NOT NULL,
+            password_hash TEXT NOT NULL,
+            token_hash TEXT);
+    )",
+    R"(
+        CREATE COLLATION case_blind (provider = icu, locale = 'und-u-ks-level2',
+                                     deterministic = false);
+        CREATE TABLE authors (
+            name TEXT COLLATE case_blind PRIMARY KEY,
+            salt TEXT NOT NULL,
+            password_hash TEXT NOT NULL,
+            token_hash TEXT);
+    )",
+}};
 
 std::string HashPassword(std::string_view password, std::string_view salt) {
     std::array<unsigned char, 32> key{};
@@ -66,8 +78,8 @@ std::string Objection(std::string_view name, std::string_view password) {
 
 } // namespace
 
-AuthorAccounts::AuthorAccounts(const std::filesystem::path& databaseFile)
-    : _database(databaseFile, Schema) {}
+AuthorAccounts::AuthorAccounts(const Store& store)
+    : _database(Database::Open(store, "authors", Steps)) {}
 
 Json AuthorAccounts::Register(const RequestBody& body) {
     const std::string name = body.Text("Name");
@@ -77,13 +89,19 @@ Json AuthorAccounts::Register(const RequestBody& body) {
     }
 
     const std::scoped_lock lock(_mutex);
-    if (_database.Query("SELECT 1 FROM authors WHERE name = ?", name).Next()) {
-        return Refused("That name is already taken");
-    }
+    const auto isTaken = [&] {
+        return _database->Query("SELECT 1 FROM authors WHERE name = ?", name).Next();
+    };
+    if (isTaken()) return Refused("That name is already taken");
     const std::string salt = Crypto::Hex(Crypto::RandomBytes(SaltSize));
-    _database.Execute("INSERT INTO authors (name, salt, password_hash) VALUES (?, ?, ?)", name,
-                      salt, HashPassword(password, salt));
-    return IssueToken(name);
+    const std::string hash = HashPassword(password, salt);
+    // Another server may have taken the name while this one hashed.
+    return _database->Transact([&] {
+        if (isTaken()) return Refused("That name is already taken");
+        _database->Execute("INSERT INTO authors (name, salt, password_hash) VALUES (?, ?, ?)", name,
+                           salt, hash);
+        return IssueToken(name);
+    });
 }
 
 Json AuthorAccounts::Login(const RequestBody& body) {
@@ -92,7 +110,7 @@ Json AuthorAccounts::Login(const RequestBody& body) {
 
     const std::scoped_lock lock(_mutex);
     const auto isGenuine = [&] {
-        Rows row = _database.Query("SELECT salt, password_hash FROM authors WHERE name = ?", name);
+        Rows row = _database->Query("SELECT salt, password_hash FROM authors WHERE name = ?", name);
         return row.Next() && AreDigestsEqual(HashPassword(password, row.Text(0)), row.Text(1));
     };
     return isGenuine() ? IssueToken(name) : Refused("Wrong name or password");
@@ -100,8 +118,8 @@ Json AuthorAccounts::Login(const RequestBody& body) {
 
 Json AuthorAccounts::IssueToken(std::string_view name) {
     const std::string token = Crypto::Hex(Crypto::RandomBytes(TokenSize));
-    _database.Execute("UPDATE authors SET token_hash = ? WHERE name = ?",
-                      Crypto::Hex(Crypto::Sha256(token)), name);
+    _database->Execute("UPDATE authors SET token_hash = ? WHERE name = ?",
+                       Crypto::Hex(Crypto::Sha256(token)), name);
     return Json::Object({{"Token", token}, {"ErrorMessage", ""}});
 }
 

@@ -10,7 +10,7 @@ namespace server {
 /// The accounts of scenario authors. Safe to use from several threads.
 class AuthorAccounts {
 public:
-    explicit AuthorAccounts(const std::filesystem::path& databaseFile);
+    explicit AuthorAccounts(const Store& store);
 
     /// Both take "Name" and "Password", and answer with a new "Token" or an "ErrorMessage".
     engine::Json Register(const RequestBody& body);
@@ -21,7 +21,7 @@ private:
 
     /// Held while hashing too, which keeps a crowd of guesses to one core and one scrypt's memory.
     std::mutex _mutex;
-    Database _database;
+    std::unique_ptr<Database> _database;
 };
 
 } // namespace server
