@@ -8,6 +8,7 @@
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -124,6 +125,22 @@ TEST(SqliteStoreTest, DamagedDatabaseIsLeftAloneAndTheServiceIsDown) {
     EXPECT_TRUE(log.Contains("accounts.db"));
     EXPECT_TRUE(Device(damaged.Url(), folder / "ann").Authenticate("Ann").HasErrors());
     EXPECT_EQ(engine::Files::Read(folder / "damaged/accounts.db"), rubbish);
+}
+
+TEST(SqliteStoreTest, FilesMadeBeforeTheTablesHadVersionsKeepTheirAccounts) {
+    const support::TempFolder folder;
+    std::optional<server::LocalService> service(std::in_place, folder / "server",
+                                                std::vector<std::filesystem::path>());
+    ASSERT_EQ(Device(service->Url(), folder / "ann").Earn(7).errors, "");
+    service.reset();
+    sqlite3* database = nullptr;
+    sqlite3_open((folder / "server/accounts.db").c_str(), &database);
+    EXPECT_EQ(sqlite3_exec(database, "DROP TABLE schema_versions", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+
+    service.emplace(folder / "server", std::vector<std::filesystem::path>());
+    EXPECT_EQ(Device(service->Url(), folder / "ann").Xp(), 7);
 }
 
 using support::ServerProcess;
