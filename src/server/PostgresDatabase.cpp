@@ -87,7 +87,8 @@ private:
 class PostgresDatabase final : public Database {
 public:
     explicit PostgresDatabase(const std::string& uri) : _connection(nullptr, &PQfinish) {
-        for (const PQconninfoOption* option = Parse(uri).get(); option->keyword; ++option) {
+        const Options options = Parse(uri);
+        for (const PQconninfoOption* option = options.get(); option->keyword; ++option) {
             if (std::string_view(option->keyword) == "password" && option->val && *option->val) {
                 throw engine::Error("Give the database's password in PGPASSWORD or a .pgpass file, "
                                     "not in --database");
@@ -137,15 +138,11 @@ protected:
         Require(Result(PQexec(_connection.get(), sql), &PQclear));
     }
 
-    void Begin() override {
-        RunScript("BEGIN ISOLATION LEVEL SERIALIZABLE");
-        _isInTransaction = true;
-    }
+    void Begin() override { BeginAnew("BEGIN ISOLATION LEVEL SERIALIZABLE"); }
 
     void BeginUpgrade() override {
         // Each statement sees what the upgrades of other servers committed while it waited.
-        RunScript("BEGIN ISOLATION LEVEL READ COMMITTED");
-        _isInTransaction = true;
+        BeginAnew("BEGIN ISOLATION LEVEL READ COMMITTED");
         Execute("SELECT pg_advisory_xact_lock(?)", UpgradeLock);
     }
 
@@ -162,6 +159,19 @@ protected:
     bool IsSqlite() const override { return false; }
 
 private:
+    /// A connection that has been idle may have been lost unnoticed, say when the database server
+    /// restarted. Nothing has been asked of it yet, so the transaction can begin on a new one.
+    void BeginAnew(const char* sql) {
+        Reconnect();
+        Result result(PQexec(_connection.get(), sql), &PQclear);
+        if (PQstatus(_connection.get()) == CONNECTION_BAD) {
+            PQreset(_connection.get());
+            result.reset(PQexec(_connection.get(), sql));
+        }
+        Require(result);
+        _isInTransaction = true;
+    }
+
     /// After a lost connection; never inside a transaction, whose statements would run outside it.
     void Reconnect() {
         if (PQstatus(_connection.get()) == CONNECTION_OK || _isInTransaction) return;
@@ -192,7 +202,8 @@ std::unique_ptr<Database> OpenPostgresql(const std::string& uri) {
 
 std::string DescribePostgresql(const std::string& uri) {
     std::vector<std::string> settings;
-    for (const PQconninfoOption* option = Parse(uri).get(); option->keyword; ++option) {
+    const Options options = Parse(uri);
+    for (const PQconninfoOption* option = options.get(); option->keyword; ++option) {
         const std::string_view keyword = option->keyword;
         if ((keyword == "host" || keyword == "port" || keyword == "dbname" || keyword == "user") &&
             option->val) {
