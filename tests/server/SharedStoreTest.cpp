@@ -22,6 +22,7 @@ using testing::Not;
 constexpr int ThreadCount = 6;
 constexpr int NewcomerCount = 10;
 constexpr int RoundCount = 20;
+constexpr int AuthorCount = 3;
 
 /// Two server programs on one PostgreSQL database, as behind one address.
 class SharedStoreTest : public testing::Test {
@@ -49,13 +50,30 @@ protected:
 };
 
 TEST_F(SharedStoreTest, ServersUnderLoadAgreeOnAccountsScoresAndNames) {
+    engine::LoadDeviceSecret(folder / "secret");
     for (int newcomer = 0; newcomer < NewcomerCount; ++newcomer)
         engine::LoadDeviceSecret(folder / fmt::format("newcomer{}", newcomer));
     engine::LoadDeviceSecret(folder / "ann");
 
     std::mutex mutex;
     std::map<int, std::set<std::string>> idsOfNewcomers;
+    std::map<std::string, int> registrations;
     const auto load = [&](int thread) {
+        for (int author = 0; author < AuthorCount; ++author) {
+            // Names differ in case alone, so they are one.
+            const std::string name =
+                thread % 2 ? fmt::format("author{}", author) : fmt::format("AUTHOR{}", author);
+            const auto reply =
+                On((thread + author) % 2, "secret")
+                    .Fetch(
+                        {.url = servers[(thread + author) % 2]->url + "/api/register",
+                         .method = "POST",
+                         .body = engine::Json::Object({{"Name", name}, {"Password", "tiger-tank"}})
+                                     .Dump()});
+            EXPECT_EQ(reply->StatusCode(), 200) << reply->Text();
+            const std::scoped_lock lock(mutex);
+            ++registrations[engine::Json::Parse(reply->Text(), "answer")["ErrorMessage"].AsText()];
+        }
         // Each device's first request goes to both servers at about the same time.
         for (int newcomer = 0; newcomer < NewcomerCount; ++newcomer) {
             const auto reply = On((thread + newcomer) % 2, fmt::format("newcomer{}", newcomer))
@@ -82,6 +100,9 @@ TEST_F(SharedStoreTest, ServersUnderLoadAgreeOnAccountsScoresAndNames) {
         threads.emplace_back(load, thread);
     threads.clear();
 
+    EXPECT_THAT(registrations, ElementsAre(testing::Pair("", AuthorCount),
+                                           testing::Pair("That name is already taken",
+                                                         (ThreadCount - 1) * AuthorCount)));
     for (const auto& [newcomer, ids] : idsOfNewcomers)
         EXPECT_EQ(ids.size(), 1u) << "newcomer " << newcomer;
     std::vector<std::string> board;
