@@ -50,6 +50,9 @@ Options Parse(const std::string& uri) {
     return options;
 }
 
+/// Such as that a table exists already: no news to the operator.
+void IgnoreNotice(void*, const char*) {}
+
 std::string Trimmed(const char* message) {
     return std::string(engine::Text::Trim(message ? message : ""));
 }
@@ -103,9 +106,7 @@ public:
             throw engine::Error("Cannot reach PostgreSQL: {}",
                                 Trimmed(PQerrorMessage(_connection.get())));
         }
-        // Its notices, such as a table that exists already, are no news to the operator.
-        PQsetNoticeProcessor(
-            _connection.get(), [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(_connection.get(), &IgnoreNotice, nullptr);
     }
 
 protected:
@@ -148,7 +149,11 @@ protected:
 
     void Commit() override {
         _isInTransaction = false;
-        RunScript("COMMIT");
+        const Result result(PQexec(_connection.get(), "COMMIT"), &PQclear);
+        Require(result);
+        // That of a transaction in which a statement failed rolls back, and reports success.
+        if (std::string_view(PQcmdStatus(result.get())) != "COMMIT")
+            throw engine::Error("PostgreSQL rolled a transaction back");
     }
 
     void RollBack() override {
