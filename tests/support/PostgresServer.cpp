@@ -80,9 +80,10 @@ PostgresServer::PostgresServer()
     fs::remove(passwordFile);
     for (int attempt = 0; attempt < StartAttemptCount && _uri.empty(); ++attempt) {
         const int port = FreePort();
-        const std::string settings =
-            fmt::format("-p {} -k {} -c listen_addresses=127.0.0.1 -c fsync=off", port,
-                        _folder.Path().string());
+        const std::string settings = fmt::format(
+            "-p {} -k {} -c listen_addresses=127.0.0.1 -c fsync=off -c shared_buffers=16MB "
+            "-c max_connections=20",
+            port, _folder.Path().string());
         if (Run({"pg_ctl", "start", "--wait", "--pgdata", data, "--log", _folder / "server.log",
                  "-o", settings}) == 0) {
             _uri = fmt::format("postgresql://{}@127.0.0.1:{}/postgres", User, port);
