@@ -97,10 +97,12 @@ public:
                                     "not in --database");
             }
         }
-        // The URI's own settings take the place of the first two.
-        const char* const keywords[] = {"connect_timeout", "application_name", "dbname",
-                                        "client_encoding", nullptr};
-        const char* const values[] = {"10", "zelkova-server", uri.c_str(), "UTF8", nullptr};
+        // The URI's own settings take the place of the first three. A client gives a request up
+        // after 10 s, so a statement that takes longer only holds the others up.
+        const char* const keywords[] = {"connect_timeout", "application_name", "options",
+                                        "dbname",          "client_encoding",  nullptr};
+        const char* const values[] = {"10",        "zelkova-server", "-c statement_timeout=10s",
+                                      uri.c_str(), "UTF8",           nullptr};
         _connection.reset(PQconnectdbParams(keywords, values, 1));
         if (PQstatus(_connection.get()) != CONNECTION_OK) {
             throw engine::Error("Cannot reach PostgreSQL: {}",
