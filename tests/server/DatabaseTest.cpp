@@ -1,4 +1,5 @@
 #include "server/Database.h"
+#include "server/Requests.h"
 #include "server/StoreTest.h"
 
 #include <gmock/gmock.h>
