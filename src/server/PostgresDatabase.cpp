@@ -53,8 +53,14 @@ Options Parse(const std::string& uri) {
 /// Such as that a table exists already: no news to the operator.
 void IgnoreNotice(void*, const char*) {}
 
-std::string Trimmed(const char* message) {
-    return std::string(engine::Text::Trim(message ? message : ""));
+/// On one line: libpq's own messages may take several.
+std::string OneLine(const char* message) {
+    std::string line;
+    for (const std::string_view word : engine::Text::Split(message ? message : "", '\n')) {
+        if (const std::string_view trimmed = engine::Text::Trim(word); !trimmed.empty())
+            line += line.empty() ? std::string(trimmed) : fmt::format(" {}", trimmed);
+    }
+    return line;
 }
 
 class PostgresCursor final : public Cursor {
@@ -106,7 +112,7 @@ public:
         _connection.reset(PQconnectdbParams(keywords, values, 1));
         if (PQstatus(_connection.get()) != CONNECTION_OK) {
             throw engine::Error("Cannot reach PostgreSQL: {}",
-                                Trimmed(PQerrorMessage(_connection.get())));
+                                OneLine(PQerrorMessage(_connection.get())));
         }
         PQsetNoticeProcessor(_connection.get(), &IgnoreNotice, nullptr);
     }
@@ -191,7 +197,7 @@ private:
         // The first line alone: the details may quote the values.
         const char* const message =
             result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        const std::string text = Trimmed(message ? message : PQerrorMessage(_connection.get()));
+        const std::string text = OneLine(message ? message : PQerrorMessage(_connection.get()));
         const char* const state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : "";
         if (IsCollision(state ? state : "")) throw Collision("PostgreSQL: {}", text);
         throw engine::Error("PostgreSQL: {}", text);

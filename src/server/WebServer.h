@@ -17,7 +17,7 @@ namespace server {
 struct WebSettings {
     /// Holds the databases, unless `postgresqlUri` names one.
     std::filesystem::path dataFolder;
-    /// See `Store`.
+    /// A PostgreSQL database in place of the files, as `Store` tells.
     std::string postgresqlUri;
     std::vector<std::filesystem::path> bundleFolders;
     std::string bindAddress = "127.0.0.1";

@@ -120,16 +120,22 @@ TEST_F(SharedStoreTest, ServersUnderLoadAgreeOnAccountsScoresAndNames) {
     }
 }
 
-TEST(PostgresStoreTest, APasswordOnTheCommandLineIsRefusedUnseen) {
+TEST(PostgresStoreTest, ABadDatabaseStopsTheServerWithAReasonAndNoPassword) {
     const support::TempFolder folder;
     const std::string password = "tiger-tank-42";
-    const std::string uri = fmt::format("postgresql://zelkova:{}@127.0.0.1:1/zelkova", password);
-    support::ChildProcess server({"zelkova-server", "--data-dir", folder / "server", "--port", "0",
-                                  "--relay-port", "0", "--database", uri},
-                                 folder / "server.log");
-    EXPECT_EQ(server.Wait(), EXIT_FAILURE);
-    EXPECT_THAT(server.Output(), HasSubstr("PGPASSWORD"));
-    EXPECT_THAT(server.Output(), Not(HasSubstr(password)));
+    const std::pair<std::string, std::string> cases[] = {
+        {fmt::format("postgresql://zelkova:{}@127.0.0.1:1/zelkova", password), "PGPASSWORD"},
+        {fmt::format("postgresql://zelkova:{}%zz@127.0.0.1/zelkova", password), "no PostgreSQL"},
+        {"postgresql://zelkova@127.0.0.1:1/zelkova", "Cannot reach PostgreSQL"},
+    };
+    for (const auto& [uri, reason] : cases) {
+        support::ChildProcess server({"zelkova-server", "--data-dir", folder / "server", "--port",
+                                      "0", "--relay-port", "0", "--database", uri},
+                                     folder / "server.log");
+        EXPECT_EQ(server.Wait(), EXIT_FAILURE) << uri;
+        EXPECT_THAT(server.Output(), HasSubstr(reason));
+        EXPECT_THAT(server.Output(), Not(HasSubstr(password)));
+    }
 }
 
 } // namespace
