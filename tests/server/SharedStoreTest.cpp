@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include <barrier>
 #include <map>
 #include <mutex>
 #include <set>
@@ -54,10 +55,12 @@ TEST_F(SharedStoreTest, ServersUnderLoadAgreeOnAccountsScoresAndNames) {
     for (int newcomer = 0; newcomer < NewcomerCount; ++newcomer)
         engine::LoadDeviceSecret(folder / fmt::format("newcomer{}", newcomer));
     engine::LoadDeviceSecret(folder / "ann");
+    ASSERT_EQ(On(0, "cat").Authenticate("Cat").errors, "");
 
     std::mutex mutex;
     std::map<int, std::set<std::string>> idsOfNewcomers;
     std::map<std::string, int> registrations;
+    std::barrier roundStart(ThreadCount);
     const auto load = [&](int thread) {
         for (int author = 0; author < AuthorCount; ++author) {
             // Names differ in case alone, so they are one.
@@ -85,10 +88,15 @@ TEST_F(SharedStoreTest, ServersUnderLoadAgreeOnAccountsScoresAndNames) {
         const std::string player = fmt::format("player{}", thread);
         Device own[] = {On(0, player), On(1, player)};
         Device ann[] = {On(0, "ann"), On(1, "ann")};
+        Device cat[] = {On(0, "cat"), On(1, "cat")};
         for (int round = 0; round < RoundCount; ++round) {
             const int server = (thread + round) % 2;
             EXPECT_EQ(ann[server].Earn(1).errors, "");
             EXPECT_EQ(own[server].Score(round + 1, round + 1).errors, "");
+            // Cat plays each round on every machine at once; only the best of each counts.
+            roundStart.arrive_and_wait();
+            const std::string scenario = fmt::format("Dune{}", round);
+            EXPECT_EQ(cat[server].Score(thread + 1, thread + 1, scenario).errors, "");
             const std::string name = fmt::format("P{}-{}", thread, round);
             EXPECT_EQ(own[server].Rename(name).errors, "");
             EXPECT_THAT(own[1 - server].Around(0),
@@ -116,6 +124,10 @@ TEST_F(SharedStoreTest, ServersUnderLoadAgreeOnAccountsScoresAndNames) {
         for (const std::string& row : ann.Top(100))
             rows.push_back(row.substr(row.find(' ') + 1));
         EXPECT_THAT(rows, testing::UnorderedElementsAreArray(board));
+        for (int round = 0; round < RoundCount; ++round) {
+            EXPECT_THAT(ann.Top(100, fmt::format("Dune{}Solo", round)),
+                        ElementsAre(fmt::format("1 Cat {}/{}", ThreadCount, ThreadCount)));
+        }
         EXPECT_THAT(servers[server]->process.Output(), Not(HasSubstr(postgres->Password())));
     }
 }
