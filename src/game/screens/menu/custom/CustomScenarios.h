@@ -37,6 +37,9 @@ public:
     float DownloadProgress() const {
         return GetScenario() ? GetScenario()->DownloadProgress() : 0.0f;
     }
+    std::string DownloadFailure() const {
+        return GetScenario() ? GetScenario()->DownloadFailure() : "";
+    }
 
     void Download();
     void Delete();
