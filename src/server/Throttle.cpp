@@ -13,7 +13,8 @@ int Throttle::Take(std::string_view key, Clock::time_point now) {
         return 0;
     }
     const double seconds = (1.0 - bucket.tokens) * std::chrono::duration<double>(_interval).count();
-    return std::max(1, static_cast<int>(std::ceil(seconds)));
+    // Less a hair, so that a sum that ought to be whole is not rounded up past it.
+    return std::max(1, static_cast<int>(std::ceil(seconds - 1e-6)));
 }
 
 void Throttle::Give(std::string_view key, Clock::time_point now) {

@@ -477,6 +477,10 @@ void WebServer::Impl::Release(const std::string& address) {
 void WebServer::Impl::Dispatch(Request request, std::function<void(Reply)> done) {
     const auto shared = std::make_shared<const Request>(std::move(request));
     Job job = Route(*shared);
+    if (job.pool == Pool::Hashers && ++_queuedHashes > _limits.queuedHashes) {
+        --_queuedHashes;
+        return done(Refuse(Status::ServiceUnavailable, "The server is busy; try again soon", 1));
+    }
     const auto work = [shared, run = std::move(job.run), done = std::move(done)] {
         try {
             done(run());
@@ -488,10 +492,6 @@ void WebServer::Impl::Dispatch(Request request, std::function<void(Reply)> done)
         }
     };
     if (job.pool == Pool::Workers) return asio::post(_workers, work);
-    if (++_queuedHashes > _limits.queuedHashes) {
-        --_queuedHashes;
-        return done(Refuse(Status::ServiceUnavailable, "The server is busy; try again soon", 1));
-    }
     asio::post(_hashers, [this, work] {
         work();
         --_queuedHashes;
