@@ -50,6 +50,8 @@ public:
     }
 
     void Step() {
+        // Before the service too, so that a late step cannot let ENet answer a third time.
+        _gate.Sweep(Clock::now());
         Service(*_host, PollInterval, [this](const ENetEvent& event) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) Admit(*event.peer);
             if (event.type == ENET_EVENT_TYPE_DISCONNECT) Forget(*event.peer);
