@@ -57,9 +57,10 @@ void RemoveDrafts(const fs::path& folder, std::initializer_list<fs::path> files)
 
 struct StorageSystem : System {
     UserFolders folders;
+    /// Before the stores, so that it outlasts their last save.
+    std::optional<FolderLock> lock;
     std::optional<PreferenceStore> plain;
     std::optional<PreferenceStore> encrypted;
-    std::optional<FolderLock> lock;
 
     void Run(Phase phase) override {
         if (phase != Phase::EndOfFrame) return;
