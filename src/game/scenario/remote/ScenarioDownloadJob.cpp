@@ -66,8 +66,7 @@ Routine ScenarioDownloadJob::DownloadCor() {
     }
 
     if (_request->IsTooLarge()) {
-        _failure = fmt::format("This scenario is larger than {} MB, more than the game can open.",
-                               MaxBundleBytes >> 20);
+        _failure = fmt::format("Over {} MB: too large to play.", MaxBundleBytes >> 20);
     }
     SetProgress(1.0f);
     if (ProgressHandler) ProgressHandler(1.0f, true);

@@ -40,6 +40,9 @@ public:
     std::string DownloadFailure() const {
         return GetScenario() ? GetScenario()->DownloadFailure() : "";
     }
+    bool WasDownloadDamaged() const {
+        return GetScenario() && !IsDownloading() && GetScenario()->WasDownloadDamaged();
+    }
 
     void Download();
     void Delete();
