@@ -70,6 +70,22 @@ TEST_F(ReportTest, AWinShowsTheLossesAndCountsTheXpUpToANewLevel) {
     EXPECT_FALSE(IsUp<LevelUpPopupViewModel>());
 }
 
+TEST_F(ReportTest, TheLossesAreThoseOfTheMatchNotOfWhatFallsAfterIt) {
+    WinByKnockingOut({"WehrmachtRifle", "WehrmachtRifle", "M8Greyhound"});
+    // The battle goes on behind the report, and its rows come in one after another.
+    Unit& straggler = PlaceDummy("WehrmachtRifle", {0, 300}, 0, R"("Unit": {"_forceIndex": 1})");
+    Step(2);
+    Match().RecordCasualty(straggler);
+    ASSERT_EQ(Match().GetNumberOfEnemyCasualties(TargetClassification::Infantry), 3);
+    Play(2.0f);
+
+    EXPECT_EQ(Read(Report(), "NumEnemyInfantryCasualties"), Value(4))
+        << "two men and a crew of two";
+    EXPECT_EQ(Read(Report(), "NumEnemyVehicleCasualties"), Value(1));
+    const SceneObject& men = *Report().Object().FindChild("Page/Losses/Men/Theirs");
+    EXPECT_EQ(men.Find<Label>()->ShownText(), "4");
+}
+
 TEST_F(ReportTest, MedalsAreSavedAtOnceAndShownInTurn) {
     WinByKnockingOut({"PanzerIV"});
     const std::vector<MedalPtr> medals = Match().AwardsEarned();
