@@ -177,7 +177,9 @@ void AfterActionReportViewModel::HandleScenarioEnded() {
         .NumTankCasualtiesInflicted = Casualties(Side::Enemy, Tank),
         .NumVehicleCasualtiesInflicted = Casualties(Side::Enemy, Vehicle)});
 
-    if (const SceneObject* const rig = CameraRig()) _cameraOffset = rig->Forward() * ReportDistance;
+    if (const SceneObject* const rig = CameraRig()) {
+        _cameraOffset = OffsetOfOpeningPanel(*rig, rig->Forward(), ReportDistance);
+    }
     Follow();
     RaiseAllPropertiesChanged();
     Transition();

@@ -1,3 +1,5 @@
+#include "engine/render/components/Camera.h"
+#include "engine/scene/reflection/TypeInfo.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Canvas.h"
 #include "game/scenario/Inventory.h"
@@ -119,6 +121,42 @@ TEST_F(ReportTest, TheDeathPanelHangsBelowTheReportWhereverThePlayerLooks) {
         return Rectangle::Of(*panel.Object().FindChild("Page")).WorldCorners();
     };
     EXPECT_LT(page(The<DevicePlayerKilledViewModel>())[1].y, page(Report())[0].y);
+}
+
+TEST_F(ReportTest, OnTheDesktopEachPanelOpensWholeAndUprightWhereverThePlayerLooks) {
+    const auto expectInView = [](const char* view, ViewModel& panel) {
+        const Camera& camera = *Camera::Main();
+        const Rectangle::Corners corners =
+            Rectangle::Of(*panel.Object().FindChild("Page")).WorldCorners();
+        for (const Vec3& corner : corners) {
+            const Vec3 seen = camera.WorldToViewport(corner);
+            EXPECT_TRUE(seen.z > 0 && seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1)
+                << ClassName(typeid(panel)) << " looking " << view;
+        }
+        const float tilt =
+            camera.WorldToViewport(corners[2]).y - camera.WorldToViewport(corners[1]).y;
+        EXPECT_NEAR(tilt, 0.0f, 0.005f) << ClassName(typeid(panel)) << " looking " << view;
+    };
+    const SceneObject& rig = *Head().Parent();
+    const struct {
+        const char* name;
+        Vec3 way;
+    } views[] = {{"back and down", -rig.Forward() - 0.8f * Axis::Up},
+                 {"right and up", rig.Right() + 0.5f * Axis::Up}};
+    for (const auto& view : views) {
+        LookAt(Head().Position() + 100.0f * view.way);
+        ASSERT_GT(Dot(Head().Forward(), Normalized(view.way)), 0.99f);
+        if (!IsUp<DevicePlayerKilledViewModel>()) {
+            Messages::Raise(DevicePlayerKilledMessage{});
+            Play(6.5f);
+            ASSERT_TRUE(IsUp<DevicePlayerKilledViewModel>());
+            expectInView(view.name, The<DevicePlayerKilledViewModel>());
+        } else {
+            WinByKnockingOut({"PanzerIV"});
+            Play(1.0f);
+            expectInView(view.name, Report());
+        }
+    }
 }
 
 TEST_F(PanelsTest, RestartOfAUserMadeBattleGoesThroughItsLoader) {
