@@ -12,6 +12,7 @@
 #include "game/screens/battle/QuitPanels.h"
 #include "game/screens/battle/RecenterViewModel.h"
 #include "game/screens/battle/TransitionPanels.h"
+#include "game/screens/battle/UnitOrdersViewModel.h"
 #include "game/shell/Messages.h"
 #include "game/shell/SceneLoader.h"
 #include "support/CockpitTest.h"
@@ -176,6 +177,42 @@ TEST_F(PanelsTest, EscapeAsksAndOnlyThenYLeaves) {
     Tap(Key::Y);
     EXPECT_TRUE(IsLeaving());
     EXPECT_FALSE(FindInScenes<SceneTransitionTipViewModel>(Inactive::Include));
+}
+
+TEST_F(PanelsTest, TheStripOfKeysTeachesEachKeyOnceAndStandsAsideForPanels) {
+    const auto strip = [this] { return The<DesktopOverlayViewModel>().Object().FindChild("Keys"); };
+    const auto hints = [&] {
+        std::vector<std::string> shown;
+        if (!strip() || !strip()->IsActiveInHierarchy()) return shown;
+        for (const SceneObject* const hint : strip()->Children()) {
+            if (hint->IsActiveInHierarchy()) shown.emplace_back(hint->Name());
+        }
+        return shown;
+    };
+    using Names = std::vector<std::string>;
+    LoadCockpit();
+    EXPECT_EQ(hints(), (Names{"Drive", "Engage", "Centre", "Look", "Command", "Leave"}));
+    Hold(Key::W, 0.5f);
+    Tap(Key::Escape);
+    EXPECT_TRUE(hints().empty()) << "never over the question";
+    Tap(Key::Escape);
+    EXPECT_EQ(hints(), (Names{"Engage", "Centre", "Look", "Command"}));
+    Messages::Raise(DevicePlayerKilledMessage{});
+    Step(2);
+    EXPECT_TRUE(hints().empty()) << "never over the panels of the end";
+
+    LoadCockpit();
+    EXPECT_EQ(hints(), (Names{"Engage", "Centre", "Look", "Command"})) << "what was learnt stays";
+    Messages::Raise(CenterTurretMessage{});
+    Hold(Key::MouseRight, 0.3f);
+    Tap(Key::Tab);
+    Play(0.5f);
+    ASSERT_TRUE(IsUp<UnitOrdersViewModel>());
+    EXPECT_TRUE(hints().empty()) << "never over the order menu";
+    Play(7.0f);
+    EXPECT_EQ(hints(), (Names{"Engage"}));
+    Tap(Key::MouseLeft);
+    EXPECT_TRUE(hints().empty());
 }
 
 TEST_F(PanelsTest, LookingUpOffersToAbandonInTwoPresses) {
