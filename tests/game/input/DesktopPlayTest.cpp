@@ -162,6 +162,18 @@ TEST_F(DesktopPlayTest, NothingButHisOwnTankComesThroughTheHatch) {
     EXPECT_TRUE(pole.Find<MeshRenderer>()->IsEnabled()) << "once it is away it shows again";
 }
 
+TEST_F(DesktopPlayTest, OverAPanelTheRingShrinksToLeaveItsLabelsReadable) {
+    const auto sizePerMetre = [] {
+        const SceneObject& sight = Sight().Object();
+        return sight.LocalScale().x / Distance(sight.Position(), Head().Position());
+    };
+    LookAt(Player().Object().Position() + Vec3(0.0f, 0.0f, 60.0f));
+    const float overGround = sizePerMetre();
+    Tap(Key::Tab);
+    LookAt(Control("Hold"));
+    EXPECT_NEAR(sizePerMetre(), 0.4f * overGround, 0.01f * overGround);
+}
+
 TEST_F(DesktopPlayTest, APlayerWhoComesLateIsNotLeftInTheDark) {
     DestroyNow(Player().Object());
     Spawn(R"({"extends": "templates/player/Tiger.json"})");
