@@ -12,6 +12,10 @@ using namespace engine;
 
 namespace {
 
+/// Beyond this from its origin, no object of a battle reaches: a quick test spares working out the
+/// bounds of all the others every frame.
+constexpr float LargestObjectReach = 40.0f;
+
 float SqrDistanceToBox(Vec3 point, const Bounds& box) {
     return SqrLength(point - glm::clamp(point, box.min, box.max));
 }
@@ -48,9 +52,11 @@ void ClearHatch::OnDeactivated() {
 
 bool ClearHatch::IsInTheWay(const MeshRenderer& renderer) const {
     const SceneObject& object = renderer.Object();
+    const Vec3 eye = Object().Position();
+    if (SqrDistance(object.Position(), eye) > Square(LargestObjectReach)) return false;
     if (!_vehicle || object.IsBelow(*_vehicle)) return false;
     const Bounds bounds = renderer.WorldBounds();
-    return !bounds.IsEmpty() && SqrDistanceToBox(Object().Position(), bounds) < _reach * _reach;
+    return !bounds.IsEmpty() && SqrDistanceToBox(eye, bounds) < Square(_reach);
 }
 
 void ClearHatch::ShowAgainWhatHasGone() {
