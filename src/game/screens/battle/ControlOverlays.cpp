@@ -7,6 +7,7 @@
 #include "game/battle/Common.h"
 #include "game/input/Reticle.h"
 #include "game/scenario/ScenarioState.h"
+#include "game/screens/battle/Notices.h"
 #include "game/screens/battle/UnitOrdersViewModel.h"
 #include "game/shell/Messages.h"
 
@@ -72,6 +73,12 @@ void DesktopOverlayViewModel::OnFirstFrame() {
         ShowBinoculars(false);
     });
     Messages::Subscribe<DevicePlayerKilledMessage>(this, [this] { _isBattleOn = false; });
+    Messages::Subscribe<SceneChangingMessage>(this, [this] { _isBattleOn = false; });
+    for (ViewModel* const panel :
+         std::initializer_list<ViewModel*>{FindInScenes<UnitOrdersViewModel>(Inactive::Include),
+                                           FindInScenes<TipViewModel>(Inactive::Include)}) {
+        if (panel) _panelsToStandAsideFor.emplace_back(panel);
+    }
     Messages::Subscribe<CenterTurretMessage>(this, [this] { Learn(Control::Centre); });
 }
 
@@ -102,11 +109,12 @@ void DesktopOverlayViewModel::Learn(Control control) {
 }
 
 bool DesktopOverlayViewModel::WouldShowKeys() const {
-    const auto* const orders = Services::Find<UnitOrdersViewModel>();
-    const bool isOrderMenuUp = orders && orders->Object().IsActiveInHierarchy();
+    const bool isPanelUp = std::ranges::any_of(_panelsToStandAsideFor, [](const auto& panel) {
+        return panel && panel->Object().IsActiveInHierarchy();
+    });
     const bool isAnyToLearn = _learned != (1u << ToLearnPropertyNames.size()) - 1;
     return _isBattleOn && isAnyToLearn && !IsShowingConfirmQuit() && !AreBinocularsActive() &&
-           !isOrderMenuUp;
+           !isPanelUp;
 }
 
 void MobileControlsViewModel::Describe(TypeBuilder<MobileControlsViewModel>& type) {

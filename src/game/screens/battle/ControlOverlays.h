@@ -28,7 +28,8 @@ private:
 
 /// The desktop's overlay: Escape asks whether to leave the battle, and Y says yes. Its strip of
 /// keys is there to teach: each key shows until the player has once used it, in any battle, and the
-/// strip stands aside for the question, the binoculars, the order menu and the panels of the end.
+/// strip stands aside for the question, the binoculars, the order menu, the tips and the panels of
+/// the end.
 class DesktopOverlayViewModel : public ControlOverlay {
 public:
     /// What the strip names, in its order.
@@ -50,6 +51,8 @@ private:
     bool WouldShowKeys() const;
 
     unsigned _learned = 0;
+    /// The order menu and the tip, which come and go during the battle.
+    std::vector<engine::Ref<ViewModel>> _panelsToStandAsideFor;
     bool _isShowingKeys = false;
     bool _isBattleOn = true;
 };

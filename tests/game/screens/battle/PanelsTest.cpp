@@ -211,6 +211,11 @@ TEST_F(PanelsTest, TheStripOfKeysTeachesEachKeyOnceAndStandsAsideForPanels) {
     EXPECT_TRUE(hints().empty()) << "never over the order menu";
     Play(7.0f);
     EXPECT_EQ(hints(), (Names{"Engage"}));
+    Messages::Raise(ShowTipMessage{.TipText = "Halt before you fire."});
+    Play(0.5f);
+    EXPECT_TRUE(hints().empty()) << "never over a tip";
+    Play(11.0f);
+    EXPECT_EQ(hints(), (Names{"Engage"}));
     Tap(Key::MouseLeft);
     EXPECT_TRUE(hints().empty());
 }
