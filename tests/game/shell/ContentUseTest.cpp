@@ -98,12 +98,6 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     // No view model keeps named states.
     "StateActivation",
     "StatesActiveBinding",
-    // No screen scrolls.
-    "ScrollBinding",
-    "ScrollToMe",
-    "ScrollToMeOnCall",
-    "ScrollTriggerBinding",
-    "SparseCollectionBinding",
     // No widget of a screen carries an animation controller, a particle system or a raw texture.
     "AnimationBroadcaster",
     "AnimationSegue",
