@@ -127,10 +127,9 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "NullableImageBinding",
     // Every value that a widget follows has a binding of its own kind.
     "PropertyToPropertyBinding",
-    // The labels that change while they are shown count up or grow line by line, which a fade
-    // would only blur.
+    // The one rich text that changes while it is shown, a scenario's briefing, is read afresh when
+    // a download starts and ends, unchanged; a fade would make it blink.
     "RichTextFadeBinding",
-    "TextFadeBinding",
     // The name editor's field takes rich text, which has a binding of its own.
     "InputFieldBinding",
     // Each screen comes and goes by the segue that suits its look.
