@@ -107,7 +107,6 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "ParticleTriggerBinding",
     "RawImageBinding",
     // The view models raise no trigger but the segues' own, and none hands over a target.
-    "ActiveTriggerBinding",
     "WhirlpoolToTarget",
     "WhirpoolToTargetBinding",
     // No view model offers a value of the kinds that these take: an alpha, a text colour, a size
