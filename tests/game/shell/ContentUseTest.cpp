@@ -95,10 +95,12 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "TransitionOutButton",
     "TransitionOutLater",
     "ViewModelVisibilityGroup",
-    // No view model keeps named states.
+    // Each screen shows or hides its parts by the one value that decides each, so none needs
+    // named states.
     "StateActivation",
     "StatesActiveBinding",
-    // No widget of a screen carries an animation controller, a particle system or a raw texture.
+    // The one widget with an animation controller, a medal's row, plays it afresh each time it is
+    // shown, which needs no trigger; no widget carries a particle system or a raw texture.
     "AnimationBroadcaster",
     "AnimationSegue",
     "AnimatorTriggerBinding",
@@ -109,8 +111,10 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     // The view models raise no trigger but the segues' own, and none hands over a target.
     "WhirlpoolToTarget",
     "WhirpoolToTargetBinding",
-    // No view model offers a value of the kinds that these take: an alpha, a text colour, a size
-    // share, a scale, a height, a named font size, or a flag for anchors or an expanding row.
+    // No view model offers a value of the kinds that these take: an alpha, a text colour, a scale,
+    // a height, a named font size or a flag for anchors. The one share that a screen shows, a
+    // download's progress, fills a bar, and the one row that could open up when pointed at, a
+    // unit of the catalogue, shows its ratings already.
     "AnchorBoolBinding",
     "HeightBinding",
     "ImageAlphaBinding",
