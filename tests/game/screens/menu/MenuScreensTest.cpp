@@ -184,11 +184,19 @@ TEST_F(MenuScreens, TheProfilesMedalsReadAtOneSizeAndScrollWhenTheyOutgrowThePag
         EXPECT_EQ(shown.size(), 1u) << part;
     }
 
-    const ScrollView& list = *Ref(rows.front()->FindAbove<ScrollView>());
+    ScrollView& list = *Ref(rows.front()->FindAbove<ScrollView>());
     const Rect view = Rectangle::Of(list.Object()).LocalRect();
     const Rect last = Rectangle::Of(rows.back()->Object()).BoundsIn(list.Object());
     EXPECT_GT(view.min.y, last.min.y) << "five medals fit the page";
     EXPECT_TRUE(list.Scrolls(VerticalAxis));
+
+    // Left scrolled to its end, the record opens at the top of the list again.
+    list.SetNormalizedPosition({0, 0});
+    The<ProfileViewModel>().Dismiss();
+    Settle();
+    Board().OpenProfile();
+    Settle();
+    EXPECT_GT(list.NormalizedPosition().y, 0.9f);
 }
 
 TEST_F(MenuScreens, TheOpenProfileShowsXpAsItIsRestored) {
