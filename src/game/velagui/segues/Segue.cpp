@@ -121,13 +121,17 @@ engine::Routine Segue::Run() {
     if (To() && To()->StaysActiveWhenOut()) To()->SetVisible(true);
     ActivateEnds();
     if (_applySortingOrders) SetSortOrder(From(), To());
-    // Waking each frame, rather than on a condition, keeps this run behind its animations, which
-    // began to wait first: it sees the last of them finish in the frame in which it does.
-    while (!HaveAllFinished()) {
+    co_await AllFinished();
+    if (self) End();
+}
+
+engine::Routine Segue::AllFinished() {
+    // Waking each frame, rather than on a condition, keeps this run behind the animations that it
+    // started, which began to wait first: it sees the last of them finish in the frame they do.
+    const engine::Ref self(this);
+    while (self && !HaveAllFinished()) {
         co_await engine::NextFrame();
-        if (!self) co_return;
     }
-    End();
 }
 
 void Segue::End() {
