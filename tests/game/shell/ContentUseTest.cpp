@@ -64,6 +64,7 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "OpenVrPointer",
     // No behaviour of their own, so placing them would change nothing.
     "DebugInput",
+    "StateActivation",
     "VrCameraMount",
     // Nothing picks a building: the reticle reads selection spheres and the searches read units.
     "Building",
@@ -97,7 +98,6 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "ViewModelVisibilityGroup",
     // Each screen shows or hides its parts by the one value that decides each, so none needs
     // named states.
-    "StateActivation",
     "StatesActiveBinding",
     // The one widget with an animation controller, a medal's row, plays it afresh each time it is
     // shown, which needs no trigger; no widget carries a particle system or a raw texture.
