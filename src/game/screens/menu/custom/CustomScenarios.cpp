@@ -137,7 +137,7 @@ void CustomScenarioViewModel::OnFirstFrame() {
     Object().SetActive(false);
     Messages::Subscribe<RemoteScenariosUpdatedMessage>(this, [this] {
         RaisePropertyChanged("Scenarios");
-        RaisePropertyChanged("Count", Count());
+        RaisePropertyChanged("Count");
     });
 }
 
