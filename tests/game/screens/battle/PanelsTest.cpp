@@ -2,6 +2,7 @@
 #include "engine/scene/reflection/TypeInfo.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/text/Label.h"
 #include "game/scenario/Inventory.h"
 #include "game/scenario/Medal.h"
 #include "game/scenario/XpManager.h"
@@ -107,6 +108,19 @@ TEST_F(ReportTest, MedalsAreSavedAtOnceAndShownInTurn) {
     EXPECT_TRUE(IsShown(medals.front()->medalName));
     Play(10.0f);
     expectOneOfEach();
+
+    // Every medal's name and detail read at one size, and whole.
+    std::map<std::string, std::set<float>> sizes;
+    for (const AwardViewModel* row : engine::FindAllInScenes<AwardViewModel>()) {
+        for (engine::Label* label : row->FindAllBelow<engine::Label>()) {
+            sizes[label->Object().Name()].insert(label->ShownSize());
+            EXPECT_TRUE(label->Fits()) << label->ShownText();
+        }
+    }
+    EXPECT_EQ(sizes.size(), 2u);
+    for (const auto& [part, shown] : sizes) {
+        EXPECT_EQ(shown.size(), 1u) << part;
+    }
 }
 
 TEST_F(ReportTest, TheDeathPanelHangsBelowTheReportWhereverThePlayerLooks) {
