@@ -325,14 +325,14 @@ TEST_F(HeadsetTest, TheStickScrollsTheListThatTheControllerPointsAt) {
     EXPECT_GT(list.NormalizedPosition().y, 0.99f);
 
     // Pointing at the list, not pressing: the stick pulled back runs the list on to its end.
-    const XrVector3f& hand = runtime.aim.position;
+    const XrVector3f& hand = runtime.right.aim.position;
     const Vec3 target = Camera::Main()->Object().Parent()->PointToLocal(
         labelled("Dune 05")->GetRectangle().WorldCenter());
     const Quat aim = LookRotation(target - Vec3(hand.x, hand.y, -hand.z));
-    runtime.aim.orientation = {-aim.x, -aim.y, aim.z, aim.w};
-    runtime.pad = {0, -1};
+    runtime.right.aim.orientation = {-aim.x, -aim.y, aim.z, aim.w};
+    runtime.right.pad = {0, -1};
     Play(1.5f);
-    runtime.pad = {};
+    runtime.right.pad = {};
     Play(0.5f);
     EXPECT_LT(list.NormalizedPosition().y, 0.05f);
     const Vec3 last = Ref(labelled("Dune 16"))->GetRectangle().WorldCenter();
@@ -340,7 +340,7 @@ TEST_F(HeadsetTest, TheStickScrollsTheListThatTheControllerPointsAt) {
         Rectangle::Of(list.Object()).LocalRect().Contains(list.Object().PointToLocal(last)));
     CaptureEyes("scrolled-list");
 
-    runtime.pad = {0, 1};
+    runtime.right.pad = {0, 1};
     Play(1.5f);
     EXPECT_GT(list.NormalizedPosition().y, 0.95f);
     EXPECT_THAT(log.Problems(), testing::IsEmpty());
