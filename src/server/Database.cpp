@@ -10,11 +10,14 @@ namespace server {
 
 std::unique_ptr<Database> Database::Open(const Store& store, std::string_view name,
                                          std::span<const Step> steps) {
-    std::unique_ptr<Database> database = store.postgresqlUri.empty()
-                                             ? OpenSqlite(store.folder / fmt::format("{}.db", name))
-                                             : OpenPostgresql(store.postgresqlUri);
+    std::unique_ptr<Database> database = Open(store, name);
     database->Upgrade(name, steps);
     return database;
+}
+
+std::unique_ptr<Database> Database::Open(const Store& store, std::string_view name) {
+    if (store.postgresqlUri.empty()) return OpenSqlite(store.folder / fmt::format("{}.db", name));
+    return OpenPostgresql(store.postgresqlUri);
 }
 
 std::string Describe(const Store& store) {

@@ -76,6 +76,8 @@ public:
     /// an `engine::Error` when that fails, or when the tables are newer than `steps`.
     static std::unique_ptr<Database> Open(const Store& store, std::string_view name,
                                           std::span<const Step> steps);
+    /// Opens the tables of the service `name` as they are, for a tool that looks into them.
+    static std::unique_ptr<Database> Open(const Store& store, std::string_view name);
 
     virtual ~Database() = default;
 

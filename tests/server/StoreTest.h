@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/Database.h"
 #include "server/Device.h"
 #include "server/WebServer.h"
 #include "support/PostgresServer.h"

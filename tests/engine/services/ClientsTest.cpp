@@ -41,7 +41,7 @@ protected:
 
 TEST_F(HttpClientTest, UnfinishedDownloadShowsProgressAndLeavesNoFile) {
     for (const bool isAborted : {true, false}) {
-        const auto request = http.Download(server.Url(), folder / "bundle");
+        const auto request = http.Download(server.Url(), folder / "bundle", 100);
         server.Answer(HalfAnswer);
         ASSERT_TRUE(PumpUntil([&] { return request->DownloadProgress() == 0.5f; }));
         isAborted ? request->Abort() : server.HangUp();
@@ -50,6 +50,19 @@ TEST_F(HttpClientTest, UnfinishedDownloadShowsProgressAndLeavesNoFile) {
         EXPECT_TRUE(request->IsNetworkError());
         EXPECT_EQ(request->Error() == "Request aborted", isAborted);
         EXPECT_TRUE(fs::is_empty(folder.Path()));
+    }
+}
+
+TEST_F(HttpClientTest, DownloadLargerThanAllowedIsRefusedBeforeItsBody) {
+    // The first says its size; the second only sends too much.
+    for (const std::string& answer : {std::string("HTTP/1.1 200 OK\r\nContent-Length: 101\r\n\r\n"),
+                                      "HTTP/1.1 200 OK\r\n\r\n" + std::string(101, 'x')}) {
+        const auto request = http.Download(server.Url(), folder / "bundle", 100);
+        server.Answer(answer);
+        ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
+        EXPECT_TRUE(request->IsTooLarge()) << request->Error();
+        EXPECT_TRUE(fs::is_empty(folder.Path()));
+        server.HangUp();
     }
 }
 
@@ -107,6 +120,18 @@ TEST(DeviceSecretTest, IsPrivateAndStableAndADamagedOneIsKept) {
     EXPECT_FALSE(log.Contains(secret));
 }
 
+TEST(DeviceSecretTest, AFolderInItsPlaceIsSetAsideLikeAnyDamage) {
+    const support::TempFolder folder;
+    const support::LogCapture log;
+    Files::CreateFolders(folder / "secret.damaged/kept");
+    Files::CreateFolders(folder / "secret/inside");
+    const std::string secret = LoadDeviceSecret(folder / "secret");
+    EXPECT_EQ(LoadDeviceSecret(folder / "secret"), secret);
+    EXPECT_TRUE(fs::is_directory(folder / "secret.damaged-2/inside"));
+    EXPECT_TRUE(fs::is_directory(folder / "secret.damaged/kept"));
+    EXPECT_TRUE(log.Contains("secret.damaged-2"));
+}
+
 TEST(AnalyticsTest, KeepsTheLatestEventsWithinItsBound) {
     const support::TempFolder folder;
     Analytics analytics(folder / "new/events", 500);
@@ -119,6 +144,13 @@ TEST(AnalyticsTest, KeepsTheLatestEventsWithinItsBound) {
     const Json last = Json::Parse(lines.back(), "events");
     EXPECT_EQ(last["event"].AsText(), "Two\nLines");
     EXPECT_EQ(last["parameters"]["N"].As<int>(), 99);
+    // Like every file of the data folder, the events are the player's alone.
+    for (const char* name : {"new", "new/events", "new/events.old"}) {
+        EXPECT_EQ(fs::status(folder / name).permissions() & fs::perms::all,
+                  std::string_view(name) == "new" ? fs::perms::owner_all
+                                                  : fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+    }
 }
 
 TEST(RelayAddressTest, ReadsHostAndOptionalPort) {

@@ -133,17 +133,42 @@ TEST_F(RemoteScenarios, CountNoFaultyDownload) {
     SettleWith(server, Reply(500, ""));
 
     const std::string whole = Reply(200, "the real bytes");
-    const std::pair<std::string, const char*> failures[] = {
-        {whole.substr(0, whole.size() - 7), "Failed to download scenario bundle from "},
-        {Reply(404, ""), " with status code: 404"},
-        {Reply(200, "the fake bytes"), "does not match its hash."}};
-    for (const auto& [answer, complaint] : failures) {
+    const std::tuple<std::string, const char*, bool> failures[] = {
+        {whole.substr(0, whole.size() - 7), "Failed to download scenario bundle from ", false},
+        {Reply(404, ""), " with status code: 404", false},
+        {Reply(200, "the fake bytes"), "does not match its hash. It was deleted.", true}};
+    for (const auto& [answer, complaint, isDamaged] : failures) {
         First().DownloadBundle();
         SettleWith(server, answer);
         EXPECT_TRUE(log.Contains(complaint)) << complaint;
         EXPECT_FALSE(First().IsDownloaded());
         EXPECT_FALSE(First().IsDownloading());
+        EXPECT_EQ(First().WasDownloadDamaged(), isDamaged) << complaint;
+        // Nothing of the bundle is left, whole or in part.
+        for (const auto& entry : fs::directory_iterator(Storage::Folders().data)) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with("Dunes")) << entry.path();
+        }
     }
+}
+
+TEST_F(RemoteScenarios, ABundleLargerThanTheGameOpensIsRefusedWithAReason) {
+    support::StalledServer server;
+    Online::Open({.serviceUrl = server.Url(), .dataFolder = folder.Path()});
+    Cache("bytes");
+    Manager().Init();
+    SettleWith(server, Reply(500, ""));
+
+    // Only the size is sent: the download must end on it.
+    First().DownloadBundle();
+    SettleWith(server,
+               fmt::format("HTTP/1.1 200 OK\r\nContent-Length: {}\r\n\r\n", MaxBundleBytes + 1));
+    EXPECT_EQ(First().DownloadFailure(), "Over 128 MB: too large to play.");
+    EXPECT_FALSE(fs::exists(First().BundleFilename()));
+    EXPECT_FALSE(First().IsDownloading());
+
+    First().DownloadBundle();
+    SettleWith(server, Reply(404, ""));
+    EXPECT_EQ(First().DownloadFailure(), "");
 }
 
 TEST_F(RemoteScenarios, AnAuthorRegistersAndKeepsHisToken) {

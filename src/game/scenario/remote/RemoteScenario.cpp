@@ -53,6 +53,10 @@ bool RemoteScenario::IsDownloaded() const {
     return !_localHash.empty() && _localHash == _remoteHash && Files::Exists(BundleFilename());
 }
 
+const std::string& RemoteScenario::DownloadFailure() const {
+    return Job().Failure();
+}
+
 bool RemoteScenario::IsDownloading() const {
     return Job().IsDownloading();
 }
@@ -68,6 +72,7 @@ void RemoteScenario::FollowJob() {
 
 void RemoteScenario::DownloadBundle() {
     if (!_remoteHash) return;
+    _wasDownloadDamaged = false;
     FollowJob();
     Job().Download();
 }
@@ -111,7 +116,11 @@ void RemoteScenario::SetDownloadProgress(float progress, bool isDone) {
     if (!isDone) return;
     RefreshLocalHash();
     if (!_localHash.empty() && !IsDownloaded()) {
-        Log::Error("Scenario bundle {} does not match its hash.", BundleFilename().string());
+        // Kept, it would be taken for a download until the list is next built.
+        Log::Error("Scenario bundle {} does not match its hash. It was deleted.",
+                   BundleFilename().string());
+        _wasDownloadDamaged = true;
+        DeleteBundle();
     }
 }
 
