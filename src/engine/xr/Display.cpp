@@ -31,7 +31,7 @@ void Display::Wait() {
     Check(xrWaitFrame(_session, &info, &_frame), "wait for the headset");
 }
 
-void Display::Submit(Renderer& renderer, const TrackedPose& head) {
+bool Display::Submit(Renderer& renderer, const TrackedPose& head) {
     BeginFrame();
     const XrViewLocateInfo info{.type = XR_TYPE_VIEW_LOCATE_INFO,
                                 .viewConfigurationType = StereoViews,
@@ -43,12 +43,15 @@ void Display::Submit(Renderer& renderer, const TrackedPose& head) {
     Check(xrLocateViews(_session, &info, &state, views.size(), &count, views.data()),
           "locate the eyes");
 
-    if (_frame.shouldRender && state.viewStateFlags & XR_VIEW_STATE_ORIENTATION_VALID_BIT) {
+    const bool isDrawn =
+        _frame.shouldRender && state.viewStateFlags & XR_VIEW_STATE_ORIENTATION_VALID_BIT;
+    if (isDrawn) {
         DrawEye(renderer, 1, views[1], head);
         DrawEye(renderer, 0, views[0], head);
         _hasPictures = true;
     }
     EndFrame();
+    return isDrawn;
 }
 
 void Display::SubmitUnchanged() {

@@ -23,8 +23,9 @@ public:
 
     /// Returns when it is time to play the next frame.
     void Wait();
-    /// Draws both eyes of a head at `head`, the left one last.
-    void Submit(Renderer& renderer, const TrackedPose& head);
+    /// Draws both eyes of a head at `head`, the left one last. Returns whether both were drawn and
+    /// handed over, which the runtime may not want in this frame.
+    bool Submit(Renderer& renderer, const TrackedPose& head);
     /// Hands over the last pictures again.
     void SubmitUnchanged();
 

@@ -64,8 +64,14 @@ public:
         _head = xr::Locate(_view, _seat, _display.Time()).value_or(_head);
         _reading = _controller.Read(_seat, _display.Time());
         PlayUntilDisplayTime();
-        _display.Submit(_renderer, _head);
+        RecordFrame(_display.Submit(_renderer, _head));
         return true;
+    }
+
+    const HeadsetStatistics& Statistics() {
+        _statistics.binding = _connection.Binding();
+        _statistics.failedCalls = xr::FailedCalls() - _failedCallsBefore;
+        return _statistics;
     }
 
 private:
@@ -122,6 +128,7 @@ private:
         if (!_sinceWait || _sinceWait->Seconds() < RepeatSeconds) return;
         try {
             _display.SubmitUnchanged();
+            RecordFrame(false);
             _display.Wait();
             _sinceWait.emplace();
         } catch (const Error&) {
@@ -130,7 +137,15 @@ private:
         }
     }
 
+    void RecordFrame(bool isBothEyes) {
+        ++_statistics.frames;
+        _statistics.bothEyes += isBothEyes ? 1 : 0;
+        if (_sinceFrame) _statistics.gaps.push_back(_sinceFrame->Seconds());
+        _sinceFrame.emplace();
+    }
+
     Renderer& _renderer;
+    const int _failedCallsBefore = xr::FailedCalls();
     xr::Connection _connection;
     XrSpace _seat = CreateSpace(_connection.Session(), XR_REFERENCE_SPACE_TYPE_LOCAL);
     XrSpace _view = CreateSpace(_connection.Session(), XR_REFERENCE_SPACE_TYPE_VIEW);
@@ -142,6 +157,8 @@ private:
     std::optional<XrTime> _playedUntil;
     /// Set only while the world plays.
     std::optional<Stopwatch> _sinceWait;
+    HeadsetStatistics _statistics;
+    std::optional<Stopwatch> _sinceFrame;
 
     // In the seat's space.
     TrackedPose _origin;
@@ -160,6 +177,10 @@ bool HeadsetLoop::RunFrame() {
         Log::Error("The headset is gone. {}", error.what());
         return false;
     }
+}
+
+const HeadsetStatistics& HeadsetLoop::Statistics() const {
+    return _session->Statistics();
 }
 
 } // namespace engine

@@ -1,10 +1,25 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 
 class Renderer;
+
+/// What the runtime was handed, for judging how steadily the headset is fed.
+struct HeadsetStatistics {
+    /// "glx" or "egl".
+    const char* binding = "";
+    /// Frames ended with the runtime.
+    int frames = 0;
+    /// Of those, the frames whose two eyes were drawn afresh and handed over.
+    int bothEyes = 0;
+    /// OpenXR calls that failed.
+    int failedCalls = 0;
+    /// Wall-clock seconds between one frame's end and the next.
+    std::vector<double> gaps;
+};
 
 /// Plays the current `World` in an OpenXR headset, at the pace that the runtime sets. While it
 /// lives it is the current `Headset`, and the world is paused whenever the game lacks the focus.
@@ -17,6 +32,8 @@ public:
     /// Plays and draws one frame, or idles a moment while the runtime wants none. The renderer is
     /// left with the left eye's picture. Returns false once the runtime has ended the game or gone.
     bool RunFrame();
+
+    const HeadsetStatistics& Statistics() const;
 
 private:
     class Session;
