@@ -60,6 +60,7 @@ public:
     Pipeline() { Graphics::Get().SetDeviceName(_device.Name()); }
 
     DrawStats Draw(Int2 size, const std::optional<Eye>& eye);
+    void SetTimely(bool isTimely) { _painter.SetTimely(isTimely); }
     const gl::RenderTarget& Picture() const { return _picture; }
 
 private:
@@ -140,6 +141,10 @@ Renderer::~Renderer() = default;
 
 DrawStats Renderer::Draw(Int2 size, const std::optional<Eye>& eye) {
     return _pipeline->Draw(size, eye);
+}
+
+void Renderer::SetTimely(bool isTimely) {
+    _pipeline->SetTimely(isTimely);
 }
 
 void Renderer::Show(Int2 surfaceSize) {

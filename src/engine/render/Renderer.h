@@ -25,6 +25,9 @@ public:
 
     /// Draws a picture of the screen's camera, or only the screen-space overlays if there is none.
     DrawStats Draw(Int2 size, const std::optional<Eye>& eye = std::nullopt);
+    /// A timely picture leaves out what a new scene has not yet made ready, where another waits for
+    /// it: for a display that must be fed on time.
+    void SetTimely(bool isTimely);
 
     // These take the picture last drawn.
 

@@ -19,7 +19,7 @@ std::vector<std::string> ListedScenes() {
     return Content::ReadJson(path).As<std::vector<std::string>>();
 }
 
-std::unique_ptr<Scene> Build(const std::string& name, LoadMode mode) {
+std::unique_ptr<Scene> MakeScene(const std::string& name, LoadMode mode) {
     const std::string path = "scenes/" + name + ".json";
     if (!Content::Exists(path)) throw Error("There is no scene named \"{}\"", name);
     if (mode == LoadMode::Replace) Assets::ForgetPerSceneAssets();
@@ -109,6 +109,14 @@ void SceneManager::Advance(SceneLoad& load) {
     }
     load._isDone = !load._scene;
     _loadingSeconds += stopwatch.Seconds();
+}
+
+std::unique_ptr<Scene> SceneManager::Build(const std::string& name, LoadMode mode) {
+    struct Building {
+        bool& isBuilding;
+        ~Building() { isBuilding = false; }
+    } building{_isBuilding = true};
+    return MakeScene(name, mode);
 }
 
 Scene& SceneManager::Start(std::unique_ptr<Scene> scene, LoadMode mode) {

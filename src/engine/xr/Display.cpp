@@ -54,11 +54,6 @@ bool Display::Submit(Renderer& renderer, const TrackedPose& head) {
     return isDrawn;
 }
 
-void Display::SubmitUnchanged() {
-    BeginFrame();
-    EndFrame();
-}
-
 Display::Swapchain Display::CreateSwapchain() const {
     const XrSwapchainCreateInfo info{.type = XR_TYPE_SWAPCHAIN_CREATE_INFO,
                                      .usageFlags = XR_SWAPCHAIN_USAGE_COLOR_ATTACHMENT_BIT,

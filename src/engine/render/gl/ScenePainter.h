@@ -28,6 +28,8 @@ public:
 
     /// Takes stock of the light and the terrain, for all the views of one picture.
     void Prepare();
+    /// See `Renderer::SetTimely`.
+    void SetTimely(bool isTimely);
     void DrawWorld(const View& view, const Detail& detail, const RenderTarget& target);
     /// Over the world last drawn, into the bound target: the fade, the panels and the reticle.
     void DrawStages(const View& view, std::span<const OverlayBatch> overlays);
@@ -51,11 +53,14 @@ private:
     OverlayPass _overlays;
     std::optional<ShadowMap> _shadowMap;
     std::optional<Landscape> _landscape;
+    /// Of the landscape to come.
+    std::optional<Landscape::Groundwork> _groundwork;
 
     Lighting _lighting;
     std::vector<EffectQuad> _quads;
     std::vector<MeshDraw> _draws;
     std::size_t _taken = 0;
+    bool _isTimely = false;
 };
 
 } // namespace engine::gl
