@@ -61,6 +61,7 @@ public:
 
     DrawStats Draw(Int2 size, const std::optional<Eye>& eye);
     void SetTimely(bool isTimely) { _painter.SetTimely(isTimely); }
+    void SetVeiled(bool isVeiled) { _isVeiled = isVeiled; }
     const gl::RenderTarget& Picture() const { return _picture; }
 
 private:
@@ -75,6 +76,7 @@ private:
     gl::RenderTarget _rough{Int2(1)};
     gl::Geometry _noVertices{{}};
     std::vector<OverlayBatch> _overlays;
+    bool _isVeiled = false;
 };
 
 DrawStats Renderer::Pipeline::Draw(Int2 size, const std::optional<Eye>& eye) {
@@ -87,7 +89,7 @@ DrawStats Renderer::Pipeline::Draw(Int2 size, const std::optional<Eye>& eye) {
 
     _painter.Prepare();
     DrawCameraPictures();
-    if (const Camera* const camera = ScreenCamera()) {
+    if (const Camera* const camera = _isVeiled ? nullptr : ScreenCamera()) {
         const View view = ViewOf(*camera, size, eye);
         DrawWorld(view, DetailFor(*camera, level), isSmoothed);
         CollectOverlays(view.position);
@@ -145,6 +147,10 @@ DrawStats Renderer::Draw(Int2 size, const std::optional<Eye>& eye) {
 
 void Renderer::SetTimely(bool isTimely) {
     _pipeline->SetTimely(isTimely);
+}
+
+void Renderer::SetVeiled(bool isVeiled) {
+    _pipeline->SetVeiled(isVeiled);
 }
 
 void Renderer::Show(Int2 surfaceSize) {

@@ -127,6 +127,7 @@ Scene& SceneManager::Start(std::unique_ptr<Scene> scene, LoadMode mode) {
         }
         _loaded.clear();
         _active = scene.get();
+        ++_replacementCount;
     }
     Scene& started = *_loaded.emplace_back(std::move(scene));
     Lifecycle::BringToLife(started.Stage());

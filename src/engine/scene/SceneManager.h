@@ -23,6 +23,8 @@ public:
 
     /// Whether a scene is being built, which none of the loaded scenes can see.
     bool IsBuilding() const { return _isBuilding; }
+    /// How many scenes have started in place of all that were loaded.
+    int ReplacementCount() const { return _replacementCount; }
 
     /// The wall-clock time spent building and starting scenes so far, for statistics.
     double LoadingSeconds() const { return _loadingSeconds; }
@@ -38,6 +40,7 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> _loads;
     double _loadingSeconds = 0.0;
     bool _isBuilding = false;
+    int _replacementCount = 0;
 };
 
 } // namespace engine

@@ -69,8 +69,13 @@ public:
         _display.Wait();
         _head = xr::Locate(_view, _seat, _display.Time()).value_or(_head);
         _reading = _controller.Read(_seat, _display.Time());
+        const int started = World::Get<SceneManager>().ReplacementCount();
         PlayUntilDisplayTime();
+        // A scene starts behind an opaque fade, and its first picture would cost several usual
+        // ones: the fade's is drawn in its place, and the rest of the cost follows a frame later.
+        _renderer.SetVeiled(World::Get<SceneManager>().ReplacementCount() != started);
         RecordFrame(_display.Submit(_renderer, _head));
+        _renderer.SetVeiled(false);
         return true;
     }
 
