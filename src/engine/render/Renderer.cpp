@@ -62,6 +62,7 @@ public:
     DrawStats Draw(Int2 size, const std::optional<Eye>& eye);
     void SetTimely(bool isTimely) { _painter.SetTimely(isTimely); }
     void SetVeiled(bool isVeiled) { _isVeiled = isVeiled; }
+    bool IsAwaitingGround() const { return _painter.IsAwaitingLandscape(); }
     const gl::RenderTarget& Picture() const { return _picture; }
 
 private:
@@ -147,6 +148,10 @@ DrawStats Renderer::Draw(Int2 size, const std::optional<Eye>& eye) {
 
 void Renderer::SetTimely(bool isTimely) {
     _pipeline->SetTimely(isTimely);
+}
+
+bool Renderer::IsAwaitingGround() const {
+    return _pipeline->IsAwaitingGround();
 }
 
 void Renderer::SetVeiled(bool isVeiled) {

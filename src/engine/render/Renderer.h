@@ -28,6 +28,8 @@ public:
     /// A timely picture leaves out what a new scene has not yet made ready, where another waits for
     /// it: for a display that must be fed on time.
     void SetTimely(bool isTimely);
+    /// Whether a timely picture would leave out a new scene's ground, which is still being made.
+    bool IsAwaitingGround() const;
     /// A veiled picture is black but for the screen-space overlays, as if behind an opaque fade.
     void SetVeiled(bool isVeiled);
 

@@ -71,9 +71,11 @@ public:
         _reading = _controller.Read(_seat, _display.Time());
         const int started = World::Get<SceneManager>().ReplacementCount();
         PlayUntilDisplayTime();
-        // A scene starts behind an opaque fade, and its first picture would cost several usual
-        // ones: the fade's is drawn in its place, and the rest of the cost follows a frame later.
-        _renderer.SetVeiled(World::Get<SceneManager>().ReplacementCount() != started);
+        // A scene starts behind an opaque fade, and its first pictures would cost several usual
+        // ones: the fade's black is drawn in their place, until the ground is made, and the rest
+        // of the cost follows a frame later.
+        _renderer.SetVeiled(World::Get<SceneManager>().ReplacementCount() != started ||
+                            _renderer.IsAwaitingGround());
         RecordFrame(_display.Submit(_renderer, _head));
         _renderer.SetVeiled(false);
         return true;

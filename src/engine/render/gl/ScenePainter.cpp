@@ -41,7 +41,7 @@ bool IsSolid(const Material& material) {
 }
 
 /// Bringing a texture to the device takes tens of milliseconds on a software rasteriser.
-constexpr int NewTexturesPerTimelyPicture = 2;
+constexpr int NewTexturesPerTimelyPicture = 1;
 
 auto IsIn(DrawStage stage) {
     return [stage](const Material& material) { return material.stage == stage; };

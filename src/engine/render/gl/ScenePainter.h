@@ -30,6 +30,8 @@ public:
     void Prepare();
     /// See `Renderer::SetTimely`.
     void SetTimely(bool isTimely);
+    /// Whether a new terrain's landscape is still being made.
+    bool IsAwaitingLandscape() const { return _groundwork && !_landscape; }
     void DrawWorld(const View& view, const Detail& detail, const RenderTarget& target);
     /// Over the world last drawn, into the bound target: the fade, the panels and the reticle.
     void DrawStages(const View& view, std::span<const OverlayBatch> overlays);
