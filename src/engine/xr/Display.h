@@ -25,8 +25,8 @@ public:
 
     /// Returns when it is time to play the next frame.
     void Wait();
-    /// Draws both eyes of a head at `head`, the left one last. Returns whether both were drawn and
-    /// handed over, which the runtime may not want in this frame.
+    /// Draws both eyes of a head at `head`, in one picture that the renderer keeps. Returns whether
+    /// both were drawn and handed over, which the runtime may not want in this frame.
     bool Submit(Renderer& renderer, const TrackedPose& head);
 
 private:
@@ -36,7 +36,8 @@ private:
     };
 
     Swapchain CreateSwapchain() const;
-    void DrawEye(Renderer& renderer, std::size_t eye, const XrView& view, const TrackedPose& head);
+    void Draw(Renderer& renderer, const std::array<XrView, 2>& views, const TrackedPose& head);
+    void HandOver(Renderer& renderer, std::size_t eye, const XrView& view);
     void BeginFrame() const;
     void EndFrame() const;
 
