@@ -1,5 +1,7 @@
+#include "engine/core/Error.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "server/Database.h"
 #include "server/WebServer.h"
 #include "server/relay/RelayServer.h"
 
@@ -13,6 +15,7 @@ namespace Log = engine::Log;
 
 struct Options {
     std::string dataFolder = "zelkova-server-data";
+    std::string databaseUri;
     std::vector<std::string> bundleFolders;
     std::string bindAddress = "0.0.0.0";
     std::uint16_t port = 47443;
@@ -20,13 +23,21 @@ struct Options {
     std::string certificateFile;
     std::string keyFile;
     std::vector<std::string> hostNames;
+    std::size_t connectionsPerAddress = server::WebLimits().connectionsPerAddress;
 };
 
-constexpr std::size_t WebThreadCount = 64;
+/// Connections wait without a thread; these carry the traffic, answer from the databases and hash
+/// passwords, each 32 MB of memory.
+constexpr std::size_t NetworkThreadCount = 4;
+constexpr std::size_t WorkerThreadCount = 4;
+constexpr std::size_t HashThreadCount = 2;
 
 void Declare(CLI::App& app, Options& options) {
     app.option_defaults()->always_capture_default();
     app.add_option("--data-dir", options.dataFolder, "Where the databases are kept");
+    app.add_option("--database", options.databaseUri,
+                   "A PostgreSQL connection URI, without the password, in place of the databases "
+                   "in --data-dir");
     app.add_option("--scenarios", options.bundleFolders,
                    "Folders of bundles to offer, in place of the samples")
         ->check(CLI::ExistingDirectory);
@@ -38,6 +49,9 @@ void Declare(CLI::App& app, Options& options) {
     auto* key = app.add_option("--key", options.keyFile, "Its PEM private key");
     certificate->check(CLI::ExistingFile)->needs(key);
     key->check(CLI::ExistingFile)->needs(certificate);
+    app.add_option("--connections-per-address", options.connectionsPerAddress,
+                   "How many connections one client address may hold open")
+        ->check(CLI::PositiveNumber);
     app.add_option("--name", options.hostNames,
                    "Names or addresses of this server, for the certificate made at first start")
         ->excludes(certificate);
@@ -64,13 +78,21 @@ void Serve(const Options& options) {
     sigaddset(&quitSignals, SIGINT);
     sigaddset(&quitSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
+    Log::Info("Up to {} open files", server::RaiseOpenFileLimit());
 
-    const server::WebServer web({.dataFolder = options.dataFolder,
-                                 .bundleFolders = ChooseBundleFolders(options),
-                                 .bindAddress = options.bindAddress,
-                                 .port = options.port,
-                                 .certificate = ChooseCertificate(options),
-                                 .threadCount = WebThreadCount});
+    Log::Info("Keeping the accounts in {}",
+              server::Describe({options.dataFolder, options.databaseUri}));
+    const server::WebServer web(
+        {.dataFolder = options.dataFolder,
+         .postgresqlUri = options.databaseUri,
+         .bundleFolders = ChooseBundleFolders(options),
+         .bindAddress = options.bindAddress,
+         .port = options.port,
+         .certificate = ChooseCertificate(options),
+         .networkThreadCount = NetworkThreadCount,
+         .workerThreadCount = WorkerThreadCount,
+         .hashThreadCount = HashThreadCount,
+         .limits = {.connectionsPerAddress = options.connectionsPerAddress}});
     const auto relay =
         server::RelayServer::Start({.bindAddress = options.bindAddress, .port = options.relayPort});
     if (!relay) {

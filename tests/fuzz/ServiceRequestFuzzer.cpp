@@ -27,15 +27,15 @@ std::string CredentialOf(std::string_view word) {
 
 Json Serve(std::string_view line) {
     static const TemporaryFolder folder;
-    static AccountService accounts(folder / "accounts.db");
-    static AuthorAccounts authors(folder / "authors.db");
+    static AccountService accounts(Store{folder.Path()});
+    static AuthorAccounts authors(Store{folder.Path()});
 
     const std::string_view operation = TakeWord(line);
     const std::string credential = CredentialOf(TakeWord(line));
     const RequestBody body = RequestBody::Parse(line);
-    if (operation == "register") return authors.Register(body);
-    if (operation == "login") return authors.Login(body);
-    return accounts.Handle(operation, credential, body);
+    if (operation == "register") return authors.Register(body, "fuzz");
+    if (operation == "login") return authors.Login(body, "fuzz");
+    return accounts.Handle(operation, credential, body, "fuzz");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "server/Database.h"
 #include "server/Requests.h"
+#include "server/Throttle.h"
 
 #include <mutex>
 
@@ -10,17 +11,18 @@ namespace server {
 /// Players' accounts, XP and leaderboards. Safe to use from several threads.
 class AccountService {
 public:
-    explicit AccountService(const std::filesystem::path& databaseFile);
+    explicit AccountService(const Store& store);
 
     /// Checks the credential, making the account on first sight, and carries out the operation.
-    /// A request that throws, a `Refusal` as a rule, has changed nothing.
+    /// A request that throws, a `Refusal` as a rule, has changed nothing. `address` is the
+    /// client's, for the limit on new accounts.
     engine::Json Handle(std::string_view operation, std::string_view credential,
-                        const RequestBody& body);
+                        const RequestBody& body, std::string_view address);
 
 private:
     using PlayerId = std::int64_t;
 
-    PlayerId Identify(std::string_view credential);
+    PlayerId Identify(std::string_view credential, std::string_view address);
     engine::Json Rename(PlayerId player, const RequestBody& body);
     engine::Json Details(PlayerId player);
     engine::Json LogEvent(PlayerId player, const RequestBody& body);
@@ -30,7 +32,8 @@ private:
     engine::Json BoardRows(std::string_view board, std::int64_t firstRank, std::int64_t lastRank);
 
     std::mutex _mutex;
-    Database _database;
+    std::unique_ptr<Database> _database;
+    Throttle _newAccounts;
 };
 
 } // namespace server

@@ -38,6 +38,9 @@ public:
     float DownloadProgress() const {
         return GetScenario() ? GetScenario()->DownloadProgress() : 0.0f;
     }
+    std::string DownloadFailure() const {
+        return GetScenario() ? GetScenario()->DownloadFailure() : "";
+    }
     bool WasDownloadDamaged() const {
         return GetScenario() && !IsDownloading() && GetScenario()->WasDownloadDamaged();
     }
