@@ -26,13 +26,17 @@ void PreferenceStore::ReadKey() {
 }
 
 void PreferenceStore::LoadNewest() {
-    if (!Files::Exists(_file)) return;
-    std::string failure;
-    try {
-        _values = Load(_file);
-        return;
-    } catch (const Error& error) {
-        failure = error.what();
+    const bool isThere = Files::Exists(_file);
+    // Where hard links fail, a crash in the middle of a save leaves only the generation before.
+    if (!isThere && !Files::Exists(Previous())) return;
+    std::string failure = fmt::format("{} is missing", _file.string());
+    if (isThere) {
+        try {
+            _values = Load(_file);
+            return;
+        } catch (const Error& error) {
+            failure = error.what();
+        }
     }
     if (Files::Exists(Previous())) {
         try {
@@ -45,7 +49,7 @@ void PreferenceStore::LoadNewest() {
             SetAside(Previous(), error.what());
         }
     }
-    SetAside(_file, failure);
+    if (isThere) SetAside(_file, failure);
 }
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
@@ -92,7 +96,7 @@ void PreferenceStore::Save() {
     } catch (const Error& error) {
         // Each later change tries again with all the values, but one report will do.
         if (!std::exchange(_hasReportedFailure, true)) {
-            Log::Error("Progress and settings are not being saved. {}", error.what());
+            Log::Error("{} {}", NotSavingText, error.what());
         }
     }
 }
