@@ -42,11 +42,6 @@ bool WriteSynced(const fs::path& file, std::string_view contents, mode_t mode) {
 
 constexpr std::string_view DraftEnding = ".new";
 
-fs::path DraftName(const fs::path& file) {
-    static std::atomic<unsigned> lastNumber = 0;
-    return fmt::format("{}.{}-{}{}", file.string(), getpid(), ++lastNumber, DraftEnding);
-}
-
 /// Hard-links first, so that the file stays in place until the draft replaces it.
 void KeepAsPrevious(const fs::path& file, const fs::path& previous) {
     const fs::path link = DraftName(previous);
@@ -65,6 +60,11 @@ void SyncFolder(const fs::path& folder) {
 }
 
 } // namespace
+
+fs::path DraftName(const fs::path& file) {
+    static std::atomic<unsigned> lastNumber = 0;
+    return fmt::format("{}.{}-{}{}", file.string(), getpid(), ++lastNumber, DraftEnding);
+}
 
 std::string Read(const fs::path& file) {
     const Descriptor input{open(file.c_str(), O_RDONLY | O_CLOEXEC)};

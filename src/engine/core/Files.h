@@ -22,7 +22,11 @@ std::string Read(const std::filesystem::path& file);
 void Write(const std::filesystem::path& file, std::string_view contents,
            Access access = Access::Everyone, const std::filesystem::path& previous = {});
 
-/// Whether `name` is that of a draft left by an interrupted `Write` of `file`.
+/// A name beside `file` for its next contents, until they are whole. No other draft has it, in
+/// this program or another.
+std::filesystem::path DraftName(const std::filesystem::path& file);
+
+/// Whether `name` is that of a draft of `file` left by an interrupted write.
 bool IsDraftOf(const std::filesystem::path& file, const std::filesystem::path& name);
 
 /// Makes the folder and any missing above it.

@@ -11,6 +11,9 @@
 
 #include <gmock/gmock.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace engine;
@@ -22,6 +25,25 @@ constexpr std::string_view HalfAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 8\r\
 
 std::string Answer(int status, std::string_view body) {
     return fmt::format("HTTP/1.1 {} X\r\nContent-Length: {}\r\n\r\n{}", status, body.size(), body);
+}
+
+/// What `make` gives in a copy of this program.
+template <class Make>
+std::string InAnotherProgram(Make make) {
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("No pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string made = make();
+        _exit(write(ends[1], made.data(), made.size()) >= 0 ? 0 : 1);
+    }
+    close(ends[1]);
+    std::string made(4096, '\0');
+    const ssize_t size = read(ends[0], made.data(), made.size());
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    made.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    return made;
 }
 
 class HttpClientTest : public testing::Test {
@@ -44,6 +66,11 @@ TEST_F(HttpClientTest, UnfinishedDownloadShowsProgressAndLeavesNoFile) {
         const auto request = http.Download(server.Url(), folder / "bundle");
         server.Answer(HalfAnswer);
         ASSERT_TRUE(PumpUntil([&] { return request->DownloadProgress() == 0.5f; }));
+        // The half that has come is a draft, under a name that no other program's draft takes.
+        const fs::path partial = fs::directory_iterator(folder.Path())->path();
+        EXPECT_TRUE(Files::IsDraftOf(folder / "bundle", partial)) << partial;
+        EXPECT_NE(InAnotherProgram([&] { return Files::DraftName(folder / "bundle"); }),
+                  Files::DraftName(folder / "bundle"));
         isAborted ? request->Abort() : server.HangUp();
 
         ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
