@@ -42,15 +42,21 @@ bool WriteSynced(const fs::path& file, std::string_view contents, mode_t mode) {
 
 constexpr std::string_view DraftEnding = ".new";
 
-/// Hard-links first, so that the file stays in place until the draft replaces it.
-void KeepAsPrevious(const fs::path& file, const fs::path& previous) {
+/// The file stays in place until the draft replaces it: a missing file reads as a fresh start.
+void KeepAsPrevious(const fs::path& file, const fs::path& previous, mode_t mode) {
     const fs::path link = DraftName(previous);
     if (::link(file.c_str(), link.c_str()) == 0 && rename(link.c_str(), previous.c_str()) == 0) {
         return;
     }
     unlink(link.c_str());
-    // Without hard links, the file is missing for a moment; the previous one stands in for it.
-    if (rename(file.c_str(), previous.c_str()) != 0 && errno != ENOENT) Fail("keep", previous);
+    // Where hard links fail, a copy.
+    const fs::path copy = DraftName(previous);
+    if (!WriteSynced(copy, Read(file), mode) || rename(copy.c_str(), previous.c_str()) != 0) {
+        const int reason = errno;
+        unlink(copy.c_str());
+        errno = reason;
+        Fail("keep", previous);
+    }
 }
 
 /// A rename is only durable once its folder is.
@@ -93,7 +99,12 @@ void Write(const fs::path& file, std::string_view contents, Access access,
         Fail("write", file);
     };
     if (!WriteSynced(draft, contents, mode)) fail();
-    if (!previous.empty() && Exists(file)) KeepAsPrevious(file, previous);
+    try {
+        if (!previous.empty() && Exists(file)) KeepAsPrevious(file, previous, mode);
+    } catch (const Error&) {
+        unlink(draft.c_str());
+        throw;
+    }
     if (rename(draft.c_str(), file.c_str()) != 0) fail();
     SyncFolder(folder);
 }

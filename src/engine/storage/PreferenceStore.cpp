@@ -26,17 +26,13 @@ void PreferenceStore::ReadKey() {
 }
 
 void PreferenceStore::LoadNewest() {
-    const bool isThere = Files::Exists(_file);
-    // Where hard links fail, a crash in the middle of a save leaves only the generation before.
-    if (!isThere && !Files::Exists(Previous())) return;
-    std::string failure = fmt::format("{} is missing", _file.string());
-    if (isThere) {
-        try {
-            _values = Load(_file);
-            return;
-        } catch (const Error& error) {
-            failure = error.what();
-        }
+    if (!Files::Exists(_file)) return;
+    std::string failure;
+    try {
+        _values = Load(_file);
+        return;
+    } catch (const Error& error) {
+        failure = error.what();
     }
     if (Files::Exists(Previous())) {
         try {
@@ -49,7 +45,7 @@ void PreferenceStore::LoadNewest() {
             SetAside(Previous(), error.what());
         }
     }
-    if (isThere) SetAside(_file, failure);
+    SetAside(_file, failure);
 }
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {

@@ -11,8 +11,8 @@ namespace engine {
 /// the end of the frame. Trouble with the file is logged; the store then works on in memory.
 ///
 /// Each save keeps the generation before it as "<file>.previous". A file that cannot be read, as a
-/// crash or a full disk may leave it, is set aside and the previous generation taken instead; so
-/// is a missing file whose previous generation is there.
+/// crash or a full disk may leave it, is set aside and the previous generation taken instead. A
+/// missing file is a fresh start.
 class PreferenceStore {
 public:
     enum class Saving { On, Off };

@@ -127,16 +127,6 @@ TEST_F(PreferenceStoreTest, ADamagedProgressFileGivesWayToTheGenerationBefore) {
     Reopen();
     EXPECT_EQ(Storage::Encrypted().GetInt("Xp"), 100);
     EXPECT_EQ(log.Count("is taken instead"), number);
-
-    // A save interrupted where the file cannot be linked leaves only the generation before.
-    Storage::Encrypted().SetInt("Xp", 300);
-    Step();
-    fs::remove(folder / "progress.dat");
-    Reopen();
-    EXPECT_EQ(Storage::Encrypted().GetInt("Xp"), 100);
-    EXPECT_TRUE(log.Contains("progress.dat is missing. The generation before it"));
-    Step();
-    EXPECT_TRUE(Files::Exists(folder / "progress.dat"));
 }
 
 TEST_F(PreferenceStoreTest, TwoCopiesOnOneFolderNeitherLoseNorSpoilProgress) {
