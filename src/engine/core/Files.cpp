@@ -109,6 +109,30 @@ void Write(const fs::path& file, std::string_view contents, Access access,
     SyncFolder(folder);
 }
 
+bool WriteNew(const fs::path& file, std::string_view contents, Access access) {
+    const fs::path folder = fs::absolute(file).parent_path();
+    CreateFolders(folder, access);
+
+    const fs::path draft = DraftName(file);
+    const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
+    const bool isWritten = WriteSynced(draft, contents, mode);
+    bool isMade = isWritten && link(draft.c_str(), file.c_str()) == 0;
+    const bool isThere = isWritten && !isMade && errno == EEXIST;
+    if (isWritten && !isMade && !isThere && !Exists(file)) {
+        // Without hard links, a rename: another program may come between the test and the move.
+        isMade = rename(draft.c_str(), file.c_str()) == 0;
+    }
+    const int reason = errno;
+    unlink(draft.c_str());
+    if (isThere) return false;
+    if (!isMade) {
+        errno = reason;
+        Fail("write", file);
+    }
+    SyncFolder(folder);
+    return true;
+}
+
 bool IsDraftOf(const fs::path& file, const fs::path& name) {
     const std::string start = file.filename().string() + ".";
     const std::string text = name.filename().string();

@@ -11,6 +11,9 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
+#include <thread>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +160,34 @@ TEST(DeviceSecretTest, AFolderInItsPlaceIsSetAsideLikeAnyDamage) {
     EXPECT_TRUE(fs::is_directory(folder / "secret.damaged-2/inside"));
     EXPECT_TRUE(fs::is_directory(folder / "secret.damaged/kept"));
     EXPECT_TRUE(log.Contains("secret.damaged-2"));
+}
+
+TEST(DeviceSecretTest, CopiesOfTheGameStartingAtOnceAgreeOnOne) {
+    constexpr int Copies = 8;
+    const support::TempFolder folder;
+    for (int round = 0; round < 5; ++round) {
+        const fs::path file = folder / fmt::format("secret{}", round);
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<std::future<std::string>> made;
+        for (int copy = 0; copy < Copies; ++copy) {
+            made.push_back(std::async(std::launch::async, [&] {
+                return InAnotherProgram([&] {
+                    char go = 0;
+                    (void)!read(start[0], &go, 1);
+                    return LoadDeviceSecret(file);
+                });
+            }));
+        }
+        std::this_thread::sleep_for(50ms);
+        (void)!write(start[1], std::string(Copies, 'x').data(), Copies);
+        std::vector<std::string> secrets;
+        for (auto& secret : made)
+            secrets.push_back(secret.get());
+        EXPECT_THAT(secrets, testing::Each(Files::Read(file))) << round;
+        close(start[0]);
+        close(start[1]);
+    }
 }
 
 TEST(AnalyticsTest, KeepsTheLatestEventsWithinItsBound) {
