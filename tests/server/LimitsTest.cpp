@@ -255,16 +255,22 @@ TEST_F(LimitsTest, FailedLoginsAreLimitedWithoutDelayingOthers) {
     EXPECT_LE(statuses[200], 10);
     EXPECT_EQ(statuses[200] + statuses[429] + statuses[503], 300);
 
-    // Past the limit even the right password waits, and is told for how long.
-    Stranger owner(service->Port(), 2);
-    const std::string login = R"({"Name":"Ann","Password":"tiger-tank"})";
-    owner.Send(
-        fmt::format("POST /api/login HTTP/1.1\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}",
-                    login.size(), login));
-    const auto answer = owner.ReadToClose(Patience);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_THAT(*answer, HasSubstr("HTTP/1.1 429"));
-    EXPECT_THAT(*answer, testing::ContainsRegex("Retry-After: [1-9]"));
+    // From the guesser's address even the right password waits, and is told for how long; from
+    // the author's own it goes through at once, however long the guessing lasts.
+    const auto login = [&](int source) {
+        const Stranger author(service->Port(), source);
+        const std::string body = R"({"Name":"Ann","Password":"tiger-tank"})";
+        author.Send(fmt::format(
+            "POST /api/login HTTP/1.1\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}",
+            body.size(), body));
+        return author.ReadToClose(Patience).value_or("");
+    };
+    const std::string fromGuesser = login(1);
+    EXPECT_THAT(fromGuesser, HasSubstr("HTTP/1.1 429"));
+    EXPECT_THAT(fromGuesser, testing::ContainsRegex("Retry-After: [1-9]"));
+    const std::string fromAuthor = login(2);
+    EXPECT_THAT(fromAuthor, HasSubstr("HTTP/1.1 200"));
+    EXPECT_THAT(fromAuthor, testing::ContainsRegex(R"("Token":"[0-9a-f]{32}")"));
 }
 
 TEST(ThrottleTest, AllowsABurstThenOneAnIntervalAndForgetsNothingEarned) {
