@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -291,20 +292,33 @@ TEST(ThrottleTest, AllowsABurstThenOneAnIntervalAndForgetsNothingEarned) {
         EXPECT_EQ(throttle.Take("Ann", start + 1h), 0);
 }
 
-TEST_F(LimitsTest, AnAbsentAuthorIsAnsweredAsSlowlyAsAWrongPassword) {
+/// The processor seconds that this process spent on a request, which other processes' load does
+/// not inflate as it does the time on the clock.
+template <class Request>
+double Worked(Request request) {
+    const auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+        return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+    };
+    const double start = now();
+    request();
+    return now() - start;
+}
+
+TEST_F(LimitsTest, AnAbsentAuthorCostsAsMuchWorkAsAWrongPassword) {
     Start();
     support::Device ann = Player("ann");
     Author(ann, "/api/register", "Ann");
-    const auto median = [&](std::string_view name) {
-        std::vector<double> seconds;
+    const auto work = [&](std::string_view name) {
+        double seconds = 0.0;
         for (int i = 0; i < 3; ++i) {
-            seconds.push_back(Timed([&] { Author(ann, "/api/login", name, "wrong-one"); }));
+            seconds += Worked([&] { Author(ann, "/api/login", name, "wrong-one"); });
         }
-        std::ranges::sort(seconds);
-        return seconds[1];
+        return seconds;
     };
-    // Hashing or not differs thirty times over; a busy machine cannot make up a third of it.
-    EXPECT_GT(median("Nobody"), median("Ann") / 3);
+    // A hash is thirty times the work of the rest of a login.
+    EXPECT_GT(work("Nobody"), work("Ann") / 3);
 }
 
 TEST_F(LimitsTest, DisplayNamesFollowTheGamesRulesAndOldOnesStay) {
