@@ -390,12 +390,12 @@ TEST_F(LimitsTest, OneClientCannotGrowTheStoreWithoutBound) {
     // The devices of a household, a class or a club come and go; an invented crowd does not.
     int made = 0;
     std::string refusal;
-    for (int i = 0; i < 40 && refusal.empty(); ++i) {
+    for (int i = 0; i < 110 && refusal.empty(); ++i) {
         refusal = Player(fmt::format("device{}", i)).Authenticate("Crowd Member").errors;
         made += refusal.empty();
     }
     // Ann's account was the first from this address.
-    EXPECT_EQ(made, 29);
+    EXPECT_EQ(made, 99);
     EXPECT_THAT(refusal, HasSubstr("Too many new accounts"));
     EXPECT_EQ(ann.Authenticate("Ann Smith").errors, "");
 }
