@@ -49,6 +49,7 @@ void BattleRecord::Observe() {
     if (state->WinningForceIndex()) _hasWon = state->HasDevicePlayerWon();
     _hasDied = !ScenarioState::IsDevicePlayerAlive();
     if (!ScenarioState::IsBattleOn()) return;
+    _chronicle.Survey();
 
     // Those of an earlier battle are gone, and with them whatever they had to tell.
     std::erase_if(_units, [](const Progress& entry) { return !entry.unit; });
@@ -83,9 +84,14 @@ Json BattleRecord::Summarize() const {
         }
         return list;
     };
+    const auto seconds = [](const std::optional<float>& time) {
+        return time ? Json(*time) : Json();
+    };
     const char* const outcome = !_hasWon ? "open" : *_hasWon ? "won" : _hasDied ? "died" : "lost";
     return Json::Object({{"outcome", outcome},
-                         {"first_shot_seconds", _firstShotTime ? Json(*_firstShotTime) : Json()},
+                         {"first_shot_seconds", seconds(_firstShotTime)},
+                         {"player_found_seconds", seconds(_chronicle.FoundTime())},
+                         {"player_hit_seconds", seconds(_chronicle.HitTime())},
                          {"stuck", places(&Progress::hasStuck)},
                          {"overturned", places(&Progress::hasOverturned)}});
 }

@@ -49,6 +49,11 @@ void Embarkable::Disembark(const Unit& unit) {
     _embarkments.erase(found);
 }
 
+bool Embarkable::IsCarrying(const Unit& unit) const {
+    return std::ranges::any_of(
+        _embarkments, [&](const Embarkment& embarkment) { return embarkment.unit == &unit; });
+}
+
 void Embarkable::DisembarkAll() {
     for (const Embarkment& embarkment : std::exchange(_embarkments, {})) {
         Disembark(embarkment);

@@ -20,6 +20,9 @@ public:
     void Disembark(const Unit& unit);
     void DisembarkAll();
 
+    std::size_t CarriedCount() const { return _embarkments.size(); }
+    bool IsCarrying(const Unit& unit) const;
+
 private:
     struct Embarkment {
         engine::Ref<Unit> unit;
