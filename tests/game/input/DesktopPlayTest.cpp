@@ -113,7 +113,7 @@ TEST_F(DesktopPlayTest, APickedEnemyIsCalledOutMarkedLoadedForAndShotAt) {
 }
 
 TEST_F(DesktopPlayTest, APickedHouseIsCalledOutAsABuildingAndShotAt) {
-    // Its door faces the tank, 80 m off to the right.
+    // 80 m off to the right.
     const Vec3 at = OnGround(FromGround({40, 70}));
     SceneObject& house = Spawn(fmt::format(
         R"({{"extends": "templates/scenery/Cottage.json", "position": [{}, {}, {}], "rotation": [0, 210, 0]}})",
@@ -121,12 +121,12 @@ TEST_F(DesktopPlayTest, APickedHouseIsCalledOutAsABuildingAndShotAt) {
     const auto& building = *house.Find<Building>();
     Play(0.5f);
 
-    LookAt(building.AimCenter().Position() - Vec3(0, 1, 0));
+    LookAt(building.AimCenter().Position());
     EXPECT_EQ(Sight().OverDisposition(), OverObjectDisposition::Neutral);
     EXPECT_EQ(Sight().OverObject(), &house);
     EXPECT_FALSE(IsLensOpen()) << "the lens is for enemies";
 
-    ClickAt(building.AimCenter().Position() - Vec3(0, 1, 0));
+    ClickAt(building.AimCenter().Position());
     EXPECT_TRUE(Player().Object().FindChild("Intercom")->Find<AudioSource>()->IsPlaying());
     EXPECT_TRUE(IsUp<GunnerTargetViewModel>());
     EXPECT_TRUE(PlayUntil(ScenarioState::ShotsFired, 20.0f));
