@@ -90,7 +90,7 @@ Json BattleRecord::Summarize() const {
     const char* const outcome = !_hasWon ? "open" : *_hasWon ? "won" : _hasDied ? "died" : "lost";
     return Json::Object({{"outcome", outcome},
                          {"first_shot_seconds", seconds(_firstShotTime)},
-                         {"player_found_seconds", seconds(_chronicle.FoundTime())},
+                         {"platoon_found_seconds", seconds(_chronicle.FoundTime())},
                          {"player_hit_seconds", seconds(_chronicle.HitTime())},
                          {"stuck", places(&Progress::hasStuck)},
                          {"overturned", places(&Progress::hasOverturned)}});

@@ -8,6 +8,7 @@
 #include "game/battle/ai/Blackboard.h"
 #include "game/battle/support/Embarkable.h"
 #include "game/battle/units/Unit.h"
+#include "game/battle/units/UnitGroup.h"
 #include "game/battle/units/UnitManifest.h"
 #include "game/battle/vehicles/Gunner.h"
 #include "game/battle/vehicles/VehicleComponent.h"
@@ -74,6 +75,11 @@ void Chronicle::WatchGun() {
     _wasLoaded = isLoaded;
 }
 
+bool Chronicle::IsOfPlatoon(const Unit& unit) const {
+    const auto* const platoon = _player->FindAbove<UnitGroup>();
+    return &unit == _player.Get() || (platoon && unit.FindAbove<UnitGroup>() == platoon);
+}
+
 void Chronicle::Survey() {
     if (!_player) return;
     WatchFlags();
@@ -135,9 +141,11 @@ void Chronicle::WatchEnemies() {
     for (Unit* const unit : FindAllInScenes<Unit>()) {
         if (unit->ForceIndex() == _player->ForceIndex() || unit->IsKnockedOut()) continue;
         const auto* const board = unit->FindBelow<Blackboard>();
-        if (!_foundTime && board && board->Target.Get() == static_cast<ITarget*>(_player.Get())) {
+        const auto* const target = board ? dynamic_cast<const Unit*>(board->Target.Get()) : nullptr;
+        if (!_foundTime && target && IsOfPlatoon(*target)) {
             _foundTime = Time::Now();
-            Log::Info("Chronicle: {} has the player's tank for a target", unit->Object().Name());
+            Log::Info("Chronicle: {} has {} of the player's platoon for a target",
+                      unit->Object().Name(), target->Object().Name());
         }
         if (unit->CurrentOrder() != Order::SecureObjectiveBullish || !manifest ||
             Length(Flat(unit->Velocity())) < Rushing ||

@@ -19,14 +19,15 @@ namespace playtest {
 
 /// Writes into the log what a player would see happen, so that a script can expect it: what the
 /// gun is put on and fires at, a flag changing hands, men set ashore, an enemy that comes on under
-/// fire, and the player's own tank found and hit.
+/// fire, and the player's platoon found and his own tank hit.
 class Chronicle {
 public:
     /// Every frame, for what comes and goes quickly.
     void Witness();
     /// Every so often, for what takes a look at every unit.
     void Survey();
-    /// When the player's tank was first taken for a target and first hit, in game seconds.
+    /// When an enemy first took the player's tank or another of his platoon for a target, and
+    /// when the player's tank was first hit, in game seconds.
     std::optional<float> FoundTime() const { return _foundTime; }
     std::optional<float> HitTime() const { return _hitTime; }
 
@@ -43,6 +44,7 @@ private:
     void WatchFlags();
     void WatchBoats();
     void WatchEnemies();
+    bool IsOfPlatoon(const Zelkova::Unit& unit) const;
 
     engine::Ref<Zelkova::Unit> _player;
     engine::Ref<Zelkova::Gunner> _gunner;
