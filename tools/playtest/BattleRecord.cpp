@@ -48,8 +48,9 @@ void BattleRecord::Observe() {
     if (!_firstShotTime && ScenarioState::ShotsFired()) _firstShotTime = Time::Now();
     if (state->WinningForceIndex()) _hasWon = state->HasDevicePlayerWon();
     _hasDied = !ScenarioState::IsDevicePlayerAlive();
-    if (!ScenarioState::IsBattleOn()) return;
+    // Also in the frame that ends the battle, in which the shot that ended it struck.
     _chronicle.Survey();
+    if (!ScenarioState::IsBattleOn()) return;
 
     // Those of an earlier battle are gone, and with them whatever they had to tell.
     std::erase_if(_units, [](const Progress& entry) { return !entry.unit; });
