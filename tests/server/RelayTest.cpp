@@ -1,6 +1,7 @@
 #include "engine/services/RelayClient.h"
 #include "engine/services/RelayLink.h"
 #include "server/LocalServers.h"
+#include "server/relay/ConnectionGate.h"
 #include "server/relay/RelayRooms.h"
 #include "server/relay/RelayServer.h"
 #include "support/UdpProxy.h"
@@ -263,6 +264,102 @@ TEST_F(RelayTest, RandomDatagramsDoNoHarm) {
     }
     ExpectLinked(ann, bob);
     EXPECT_EQ(Seat(Add("Cat")).client.PlayerCount(), 1);
+}
+
+/// Asks for connections and never confirms one, the way a flood with a forged source does.
+struct Stranger {
+    void Request(std::uint16_t port, int count) {
+        for (int i = 0; i < count; ++i) {
+            const std::string request = server::ConnectionRequest(++lastConnectId);
+            socket.Send(port, request);
+            sentBytes += request.size();
+        }
+    }
+
+    void CountReplies() {
+        while (const auto reply = socket.Receive()) {
+            ++replyCount;
+            replyBytes += reply->bytes.size();
+        }
+    }
+
+    support::UdpSocket socket;
+    std::uint32_t lastConnectId = 0;
+    std::size_t sentBytes = 0;
+    std::size_t replyCount = 0;
+    std::size_t replyBytes = 0;
+};
+
+TEST_F(RelayTest, AFloodOfUnconfirmedConnectionsLocksNobodyOutAndDrawsLittle) {
+    using server::ConnectionGate;
+    Stranger stranger;
+    stranger.Request(port, 1024);
+    // Unchecked, the flood holds every slot for half a minute.
+    Player& ann = Add("Ann");
+    EXPECT_TRUE(support::WaitUntil(
+        [&] {
+            ann.client.Pump(ann);
+            return ann.client.PlayerCount() > 0;
+        },
+        10s));
+
+    // Past the limit no more answers come to the requests that were let in.
+    std::this_thread::sleep_for(3 * ConnectionGate::ConfirmationLimit);
+    stranger.CountReplies();
+    EXPECT_GT(stranger.replyCount, 0u);
+    EXPECT_LE(stranger.replyCount, 2 * ConnectionGate::MaxUnconfirmedPerAddress);
+    const std::size_t admittedBytes =
+        ConnectionGate::MaxUnconfirmedPerAddress * server::ConnectionRequest(0).size();
+    EXPECT_LE(stranger.replyBytes, 3 * admittedBytes);
+}
+
+TEST_F(RelayTest, UnconfirmedConnectionsGiveTheirSlotsBack) {
+    constexpr std::size_t SlotCount = 4;
+    Restart({.maxClients = SlotCount});
+    std::vector<Stranger> strangers(SlotCount);
+    for (Stranger& stranger : strangers)
+        stranger.Request(port, 1);
+    ASSERT_TRUE(support::WaitUntil([&] {
+        for (Stranger& stranger : strangers)
+            stranger.CountReplies();
+        return std::ranges::all_of(strangers, [](const Stranger& s) { return s.replyCount > 0; });
+    }));
+
+    // Every slot is taken now. Unchecked, they stay so for half a minute.
+    Player& ann = Add("Ann");
+    EXPECT_TRUE(support::WaitUntil(
+        [&] {
+            ann.client.Pump(ann);
+            return ann.client.PlayerCount() > 0;
+        },
+        10s));
+}
+
+TEST_F(RelayTest, AReceiverThatStopsReadingIsDroppedAndItsMemoryFreed) {
+    constexpr std::size_t Limit = 1 << 20;
+    // Only the limit on what waits for it can drop Bob.
+    Restart({.silenceLimit = 1h, .maxQueuedBytes = Limit});
+    Player& ann = Seat(Add("Ann"));
+    PutBehindProxy();
+    Player& bob = Seat(Add("Bob"));
+
+    PumpUntil([&] { return ann.client.PlayerCount() == 2; });
+    proxy->Cut();
+
+    const Frame largest(MaxContentSize, 0x5A);
+    for (std::size_t sent = 0; sent < 3 * Limit; sent += largest.size())
+        ann.client.RaiseEvent(1, largest, Delivery::Reliable);
+    std::size_t peak = 0;
+    PumpUntil([&] {
+        peak = std::max(peak, relay->QueuedBytes());
+        return ann.client.PlayerCount() == 1;
+    });
+    EXPECT_EQ(ann.notes.back(), "Bob left 1 master");
+    EXPECT_LE(peak, Limit + 64 * MaxContentSize);
+    EXPECT_TRUE(support::WaitUntil([&] { return relay->QueuedBytes() < 16 * MaxContentSize; }));
+    EXPECT_TRUE(bob.events.empty());
+    port = relay->Port();
+    ExpectLinked(ann, Seat(Add("Cat")));
 }
 
 TEST_F(RelayTest, LocalRelayIsSharedAndTakenOver) {

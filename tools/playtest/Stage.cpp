@@ -13,6 +13,19 @@ namespace playtest {
 
 using namespace engine;
 
+namespace {
+
+/// A headset's pair of eyes, 64 mm apart, each seeing further to its own side.
+std::array<Eye, 2> HeadsetEyes() {
+    const auto window = [](float left, float right) {
+        return Rect{{std::tan(left), std::tan(-0.75f)}, {std::tan(right), std::tan(0.75f)}};
+    };
+    return {Eye{.position = {-0.032f, 0.0f, 0.0f}, .window = window(-0.8f, 0.7f)},
+            Eye{.position = {0.032f, 0.0f, 0.0f}, .window = window(-0.7f, 0.8f)}};
+}
+
+} // namespace
+
 void Stage::Step() {
     if (World::Current().IsQuitRequested()) throw Error("the game has quit");
     const Stopwatch stopwatch;
@@ -47,7 +60,11 @@ void Stage::Draw() {
         _renderer.emplace();
     }
     const Stopwatch stopwatch;
-    const DrawStats cost = _renderer->Draw(_settings.size);
+    const std::array<Eye, 2> eyes = HeadsetEyes();
+    const DrawStats cost =
+        _settings.eyes == 0
+            ? _renderer->Draw(_settings.size)
+            : _renderer->Draw(_settings.size, std::span(eyes).first(_settings.eyes));
     _renderer->Finish();
     _statistics.RecordPicture(stopwatch.Seconds(), cost);
 }

@@ -16,6 +16,8 @@ public:
         engine::Int2 size{};
         bool isRealTime = false;
         bool drawsEveryFrame = false;
+        /// 0 draws the screen's picture; 1 and 2 draw as one or both eyes of a headset do.
+        int eyes = 0;
     };
 
     explicit Stage(Settings settings) : _settings(settings) {}

@@ -13,6 +13,8 @@ struct Options {
     std::filesystem::path statistics;
     bool isRealTime = false;
     bool drawsEveryFrame = false;
+    bool drawsOneEye = false;
+    bool drawsBothEyes = false;
 };
 
 void Run(Options options) {
@@ -22,7 +24,10 @@ void Run(Options options) {
 
     Journal journal;
     const Zelkova::GameSession session(options.launch);
-    Stage stage({options.launch.size, options.isRealTime, options.drawsEveryFrame});
+    Stage stage({options.launch.size, options.isRealTime, options.drawsEveryFrame,
+                 options.drawsBothEyes ? 2
+                 : options.drawsOneEye ? 1
+                                       : 0});
     Player player(stage, journal);
     for (const Command& command : script) {
         player.Perform(command);
@@ -47,6 +52,8 @@ int main(int argumentCount, char** arguments) {
     commandLine.AddFile("SCRIPT", options.script, "The commands; see docs/playtest.md");
     commandLine.AddFlag("--realtime", options.isRealTime, "Play no faster than a person would");
     commandLine.AddFlag("--draw", options.drawsEveryFrame, "Draw every frame");
+    commandLine.AddFlag("--one-eye", options.drawsOneEye, "Draw as one eye of a headset sees");
+    commandLine.AddFlag("--both-eyes", options.drawsBothEyes, "Draw both eyes of a headset");
     commandLine.AddFile("--stats", options.statistics, "Write the run's figures here, as JSON");
     return commandLine.Run(argumentCount, arguments, [&] { playtest::Run(options); });
 }

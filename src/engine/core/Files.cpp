@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace engine::Files {
@@ -39,6 +40,24 @@ bool WriteSynced(const fs::path& file, std::string_view contents, mode_t mode) {
     return fsync(output.number) == 0;
 }
 
+constexpr std::string_view DraftEnding = ".new";
+
+fs::path DraftName(const fs::path& file) {
+    static std::atomic<unsigned> lastNumber = 0;
+    return fmt::format("{}.{}-{}{}", file.string(), getpid(), ++lastNumber, DraftEnding);
+}
+
+/// Hard-links first, so that the file stays in place until the draft replaces it.
+void KeepAsPrevious(const fs::path& file, const fs::path& previous) {
+    const fs::path link = DraftName(previous);
+    if (::link(file.c_str(), link.c_str()) == 0 && rename(link.c_str(), previous.c_str()) == 0) {
+        return;
+    }
+    unlink(link.c_str());
+    // Without hard links, the file is missing for a moment; the previous one stands in for it.
+    if (rename(file.c_str(), previous.c_str()) != 0 && errno != ENOENT) Fail("keep", previous);
+}
+
 /// A rename is only durable once its folder is.
 void SyncFolder(const fs::path& folder) {
     const Descriptor handle{open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
@@ -60,20 +79,30 @@ std::string Read(const fs::path& file) {
     return contents;
 }
 
-void Write(const fs::path& file, std::string_view contents, Access access) {
+void Write(const fs::path& file, std::string_view contents, Access access,
+           const fs::path& previous) {
     const fs::path folder = fs::absolute(file).parent_path();
     CreateFolders(folder, access);
 
-    const fs::path draft = file.string() + ".new";
-    unlink(draft.c_str());
+    const fs::path draft = DraftName(file);
     const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
-    if (!WriteSynced(draft, contents, mode) || rename(draft.c_str(), file.c_str()) != 0) {
+    const auto fail = [&] {
         const int reason = errno;
         unlink(draft.c_str());
         errno = reason;
         Fail("write", file);
-    }
+    };
+    if (!WriteSynced(draft, contents, mode)) fail();
+    if (!previous.empty() && Exists(file)) KeepAsPrevious(file, previous);
+    if (rename(draft.c_str(), file.c_str()) != 0) fail();
     SyncFolder(folder);
+}
+
+bool IsDraftOf(const fs::path& file, const fs::path& name) {
+    const std::string start = file.filename().string() + ".";
+    const std::string text = name.filename().string();
+    return text.size() > start.size() + DraftEnding.size() && text.starts_with(start) &&
+           text.ends_with(DraftEnding);
 }
 
 void CreateFolders(const fs::path& folder, Access access) {

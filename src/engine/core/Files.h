@@ -16,9 +16,14 @@ enum class Access {
 std::string Read(const std::filesystem::path& file);
 
 /// Replaces the file in one step and makes missing folders. After a crash or a power cut the file
-/// holds either its old or its new contents.
+/// holds either its old or its new contents. Each write drafts in a file of its own, so that
+/// programs writing the same file at once never spoil each other's drafts. With a `previous`, the
+/// old contents of an existing file move there.
 void Write(const std::filesystem::path& file, std::string_view contents,
-           Access access = Access::Everyone);
+           Access access = Access::Everyone, const std::filesystem::path& previous = {});
+
+/// Whether `name` is that of a draft left by an interrupted `Write` of `file`.
+bool IsDraftOf(const std::filesystem::path& file, const std::filesystem::path& name);
 
 /// Makes the folder and any missing above it.
 void CreateFolders(const std::filesystem::path& folder, Access access = Access::Everyone);

@@ -5,6 +5,7 @@
 #include "engine/render/assets/Image.h"
 
 #include <memory>
+#include <span>
 
 namespace engine {
 
@@ -24,14 +25,19 @@ public:
     ~Renderer();
 
     /// Draws a picture of the screen's camera, or only the screen-space overlays if there is none.
-    DrawStats Draw(Int2 size, const std::optional<Eye>& eye = std::nullopt);
+    DrawStats Draw(Int2 size);
+    /// Draws what each eye sees into one picture, side by side from the left, each of `eyeSize`.
+    /// What the eyes share, from the shadows to the panels, is worked out once for them all.
+    DrawStats Draw(Int2 eyeSize, std::span<const Eye> eyes);
 
     // These take the picture last drawn.
 
-    /// Stretches it over the surface.
+    /// Shows its first eye, or all of it when it is no headset's, over the whole surface: scaled
+    /// to fill it without distortion, and cut off where the two differ in shape.
     void Show(Int2 surfaceSize);
-    /// Copies it into an OpenGL texture of its size, whose values are then sRGB-encoded.
-    void CopyToTexture(unsigned texture);
+    /// Copies an eye into an OpenGL texture of its size, whose values are then sRGB-encoded.
+    void CopyToTexture(unsigned texture, int eye = 0);
+    /// All eyes side by side.
     Image Capture();
     /// Waits until it is finished, for measuring.
     void Finish();

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-/// Usage events, one JSON object a line in a local file. Nothing leaves the machine.
+/// Usage events, one JSON object a line in a local file that only the player may read. Nothing
+/// leaves the machine.
 class Analytics {
 public:
     /// A file that would outgrow `maxFileSize` becomes "<file>.old", in place of the one before.
@@ -17,6 +18,7 @@ public:
 
 private:
     void MakeRoom(std::size_t lineSize) const;
+    bool Append(std::string_view line) const;
 
     std::filesystem::path _file;
     std::uintmax_t _maxFileSize;

@@ -14,20 +14,42 @@ std::string RandomHex(std::size_t digits) {
     return Crypto::Hex(Crypto::RandomBytes(digits / 2));
 }
 
-void SetAside(const std::filesystem::path& file) {
-    const std::string damaged = file.string() + ".damaged";
+namespace fs = std::filesystem;
+
+/// A name that nothing has, so that the move replaces nothing, whatever shape the two have.
+fs::path FreeName(const fs::path& file) {
     std::error_code error;
-    std::filesystem::rename(file, damaged, error);
+    fs::path name = file.string() + ".damaged";
+    for (int number = 2; fs::symlink_status(name, error).type() != fs::file_type::not_found;
+         ++number) {
+        name = fmt::format("{}.damaged-{}", file.string(), number);
+    }
+    return name;
+}
+
+void SetAside(const fs::path& file) {
+    const fs::path damaged = FreeName(file);
+    std::error_code error;
+    fs::rename(file, damaged, error);
     if (error) throw Error("Cannot move {}: {}", file.string(), error.message());
-    Log::Warning("The device secret is damaged; it was moved to {}", damaged);
+    Log::Warning("The device secret is damaged; it was moved to {}", damaged.string());
+}
+
+/// None when the file cannot be read at all: a folder, a device or a file without access.
+std::optional<std::string> ReadStored(const fs::path& file) {
+    try {
+        return std::string(Text::Trim(Files::Read(file)));
+    } catch (const Error&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
 
 std::string LoadDeviceSecret(const std::filesystem::path& file) {
     if (Files::Exists(file)) {
-        std::string stored(Text::Trim(Files::Read(file)));
-        if (DeviceCredential::Parse(stored)) return stored;
+        const std::optional<std::string> stored = ReadStored(file);
+        if (stored && DeviceCredential::Parse(*stored)) return *stored;
         SetAside(file);
     }
     std::string made =

@@ -7,22 +7,45 @@
 
 namespace engine {
 
-PreferenceStore::PreferenceStore(std::filesystem::path file, std::filesystem::path keyFile)
-    : _file(std::move(file)), _keyFile(std::move(keyFile)) {
-    if (IsEncrypted() && Files::Exists(_keyFile)) {
+PreferenceStore::PreferenceStore(std::filesystem::path file, std::filesystem::path keyFile,
+                                 Saving saving)
+    : _file(std::move(file)), _keyFile(std::move(keyFile)), _mayWrite(saving == Saving::On) {
+    ReadKey();
+    LoadNewest();
+}
+
+void PreferenceStore::ReadKey() {
+    if (!IsEncrypted() || !Files::Exists(_keyFile)) return;
+    try {
+        _key = Files::Read(_keyFile);
+        if (_key.size() != Crypto::KeySize) throw Error("{} is no key", _keyFile.string());
+    } catch (const Error& error) {
+        _key.clear();
+        SetAside(_keyFile, error.what());
+    }
+}
+
+void PreferenceStore::LoadNewest() {
+    if (!Files::Exists(_file)) return;
+    std::string failure;
+    try {
+        _values = Load(_file);
+        return;
+    } catch (const Error& error) {
+        failure = error.what();
+    }
+    if (Files::Exists(Previous())) {
         try {
-            _key = Files::Read(_keyFile);
-            if (_key.size() != Crypto::KeySize) throw Error("{} is no key", _keyFile.string());
+            _values = Load(Previous());
+            Log::Warning("{}. The generation before it, {}, is taken instead", failure,
+                         Previous().string());
+            // Saved again at once, so that the damaged file is not what the next start finds.
+            _hasChanged = true;
         } catch (const Error& error) {
-            _key.clear();
-            SetAside(_keyFile, error.what());
+            SetAside(Previous(), error.what());
         }
     }
-    try {
-        if (Files::Exists(_file)) Load();
-    } catch (const Error& error) {
-        SetAside(_file, error.what());
-    }
+    SetAside(_file, failure);
 }
 
 int PreferenceStore::GetInt(std::string_view key, int fallback) const {
@@ -64,7 +87,7 @@ void PreferenceStore::Save() {
     try {
         const std::string text = _values.Dump(true);
         Files::Write(_file, IsEncrypted() ? Crypto::Seal(Key(), text) : text,
-                     Files::Access::OwnerOnly);
+                     Files::Access::OwnerOnly, Previous());
         _hasReportedFailure = false;
     } catch (const Error& error) {
         // Each later change tries again with all the values, but one report will do.
@@ -74,19 +97,20 @@ void PreferenceStore::Save() {
     }
 }
 
-void PreferenceStore::Load() {
-    std::optional<std::string> text = Files::Read(_file);
+Json PreferenceStore::Load(const std::filesystem::path& file) const {
+    std::optional<std::string> text = Files::Read(file);
     if (IsEncrypted()) text = _key.empty() ? std::nullopt : Crypto::Unseal(_key, *text);
-    if (!text) throw Error("{} is damaged or its key is lost", _file.string());
+    if (!text) throw Error("{} is damaged or its key is lost", file.string());
 
-    const Json values = Json::Parse(*text, _file.string());
+    const Json values = Json::Parse(*text, file.string());
     for (const auto& [key, value] : values.Members()) {
         if (!value.IsText()) value.As<int>();
     }
-    _values = values;
+    return values;
 }
 
 void PreferenceStore::SetAside(const std::filesystem::path& file, std::string_view reason) {
+    if (!_mayWrite) return Log::Error("{}. It is left as it is", reason);
     std::string aside;
     for (int number = 1; aside.empty() || Files::Exists(aside); ++number) {
         aside = fmt::format("{}.unreadable-{}", file.string(), number);

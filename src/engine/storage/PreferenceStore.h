@@ -8,10 +8,17 @@ namespace engine {
 
 /// Integers and texts under text keys, kept in one file. Changes reach the disk by themselves at
 /// the end of the frame. Trouble with the file is logged; the store then works on in memory.
+///
+/// Each save keeps the generation before it as "<file>.previous". A file that cannot be read, as a
+/// crash or a full disk may leave it, is set aside and the previous generation taken instead.
 class PreferenceStore {
 public:
-    /// With a `keyFile` the store is encrypted under the random key kept there.
-    explicit PreferenceStore(std::filesystem::path file, std::filesystem::path keyFile = {});
+    enum class Saving { On, Off };
+
+    /// With a `keyFile` the store is encrypted under the random key kept there. With saving off,
+    /// the store reads its files and never touches them.
+    explicit PreferenceStore(std::filesystem::path file, std::filesystem::path keyFile = {},
+                             Saving saving = Saving::On);
     ~PreferenceStore() { Save(); }
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -31,7 +38,10 @@ public:
 
 private:
     bool IsEncrypted() const { return !_keyFile.empty(); }
-    void Load();
+    std::filesystem::path Previous() const { return _file.string() + ".previous"; }
+    void ReadKey();
+    void LoadNewest();
+    Json Load(const std::filesystem::path& file) const;
     void SetAside(const std::filesystem::path& file, std::string_view reason);
     const std::string& Key();
 
@@ -40,7 +50,8 @@ private:
     std::string _key;
     Json _values = Json::Object();
     bool _hasChanged = false;
-    /// False when writing would destroy a file that could be neither read nor moved.
+    /// False when writing would destroy a file that could be neither read nor moved, and while
+    /// another program owns the files.
     bool _mayWrite = true;
     bool _hasReportedFailure = false;
 };

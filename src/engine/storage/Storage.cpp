@@ -1,7 +1,13 @@
 #include "engine/storage/Storage.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -10,8 +16,49 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// Holds the data folder for this program alone, for as long as it lives.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder) {
+        try {
+            Files::CreateFolders(folder, Files::Access::OwnerOnly);
+        } catch (const Error&) {
+            // Saving will fail and say why.
+            return;
+        }
+        const fs::path file = folder / "zelkova.lock";
+        _descriptor = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (_descriptor >= 0 && flock(_descriptor, LOCK_EX | LOCK_NB) != 0) {
+            _isHeldElsewhere = errno == EWOULDBLOCK;
+        }
+    }
+    ~FolderLock() {
+        if (_descriptor >= 0) close(_descriptor);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool IsHeldElsewhere() const { return _isHeldElsewhere; }
+
+private:
+    int _descriptor = -1;
+    bool _isHeldElsewhere = false;
+};
+
+/// Drafts that a crash left behind. Only the folder's owner writes drafts there.
+void RemoveDrafts(const fs::path& folder, std::initializer_list<fs::path> files) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        for (const fs::path& file : files) {
+            if (Files::IsDraftOf(file, entry.path())) fs::remove(entry.path(), error);
+        }
+    }
+}
+
 struct StorageSystem : System {
     UserFolders folders;
+    /// Before the stores, so that it outlasts their last save.
+    std::optional<FolderLock> lock;
     std::optional<PreferenceStore> plain;
     std::optional<PreferenceStore> encrypted;
 
@@ -53,8 +100,24 @@ namespace Storage {
 
 void Open(UserFolders folders) {
     StorageSystem& storage = World::Get<StorageSystem>();
-    storage.plain.emplace(folders.data / "preferences.json");
-    storage.encrypted.emplace(folders.data / "progress.dat", folders.data / "progress.key");
+    // Whatever was open saves and lets go of its folder first.
+    storage.plain.reset();
+    storage.encrypted.reset();
+    storage.lock.reset();
+
+    const fs::path& data = folders.data;
+    const FolderLock& lock = storage.lock.emplace(data);
+    using Saving = PreferenceStore::Saving;
+    const Saving saving = lock.IsHeldElsewhere() ? Saving::Off : Saving::On;
+    if (lock.IsHeldElsewhere()) {
+        Log::Error("Another copy of Zelkova is using {}. Progress and settings are not being "
+                   "saved",
+                   data.string());
+    } else {
+        RemoveDrafts(data, {"preferences.json", "progress.dat", "progress.key"});
+    }
+    storage.plain.emplace(data / "preferences.json", fs::path(), saving);
+    storage.encrypted.emplace(data / "progress.dat", data / "progress.key", saving);
     storage.folders = std::move(folders);
 }
 

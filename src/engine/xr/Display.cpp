@@ -44,8 +44,7 @@ void Display::Submit(Renderer& renderer, const TrackedPose& head) {
           "locate the eyes");
 
     if (_frame.shouldRender && state.viewStateFlags & XR_VIEW_STATE_ORIENTATION_VALID_BIT) {
-        DrawEye(renderer, 1, views[1], head);
-        DrawEye(renderer, 0, views[0], head);
+        Draw(renderer, views, head);
         _hasPictures = true;
     }
     EndFrame();
@@ -78,13 +77,23 @@ Display::Swapchain Display::CreateSwapchain() const {
     return swapchain;
 }
 
-void Display::DrawEye(Renderer& renderer, std::size_t eye, const XrView& view,
-                      const TrackedPose& head) {
-    const TrackedPose pose = RelativeTo(head, FromXr(view.pose));
-    const Rect window{{std::tan(view.fov.angleLeft), std::tan(view.fov.angleDown)},
-                      {std::tan(view.fov.angleRight), std::tan(view.fov.angleUp)}};
-    renderer.Draw(_eyeSize, Eye{pose.position, pose.rotation, window});
+void Display::Draw(Renderer& renderer, const std::array<XrView, 2>& views,
+                   const TrackedPose& head) {
+    std::array<Eye, 2> eyes;
+    for (std::size_t eye = 0; eye < eyes.size(); ++eye) {
+        const XrFovf& fov = views[eye].fov;
+        const TrackedPose pose = RelativeTo(head, FromXr(views[eye].pose));
+        eyes[eye] = {pose.position, pose.rotation,
+                     Rect{{std::tan(fov.angleLeft), std::tan(fov.angleDown)},
+                          {std::tan(fov.angleRight), std::tan(fov.angleUp)}}};
+    }
+    renderer.Draw(_eyeSize, eyes);
+    for (std::size_t eye = 0; eye < eyes.size(); ++eye) {
+        HandOver(renderer, eye, views[eye]);
+    }
+}
 
+void Display::HandOver(Renderer& renderer, std::size_t eye, const XrView& view) {
     const Swapchain& swapchain = _swapchains[eye];
     const XrSwapchainImageAcquireInfo acquire{XR_TYPE_SWAPCHAIN_IMAGE_ACQUIRE_INFO};
     const XrSwapchainImageWaitInfo wait{.type = XR_TYPE_SWAPCHAIN_IMAGE_WAIT_INFO,
@@ -93,7 +102,7 @@ void Display::DrawEye(Renderer& renderer, std::size_t eye, const XrView& view,
     std::uint32_t index = 0;
     Check(xrAcquireSwapchainImage(swapchain.handle, &acquire, &index), "draw for the headset");
     Check(xrWaitSwapchainImage(swapchain.handle, &wait), "draw for the headset");
-    renderer.CopyToTexture(swapchain.images.at(index).image);
+    renderer.CopyToTexture(swapchain.images.at(index).image, static_cast<int>(eye));
     Check(xrReleaseSwapchainImage(swapchain.handle, &release), "draw for the headset");
 
     _views[eye] = {.type = XR_TYPE_COMPOSITION_LAYER_PROJECTION_VIEW,

@@ -23,7 +23,7 @@ public:
 
     /// Returns when it is time to play the next frame.
     void Wait();
-    /// Draws both eyes of a head at `head`, the left one last.
+    /// Draws both eyes of a head at `head`, in one picture that the renderer keeps.
     void Submit(Renderer& renderer, const TrackedPose& head);
     /// Hands over the last pictures again.
     void SubmitUnchanged();
@@ -35,7 +35,8 @@ private:
     };
 
     Swapchain CreateSwapchain() const;
-    void DrawEye(Renderer& renderer, std::size_t eye, const XrView& view, const TrackedPose& head);
+    void Draw(Renderer& renderer, const std::array<XrView, 2>& views, const TrackedPose& head);
+    void HandOver(Renderer& renderer, std::size_t eye, const XrView& view);
     void BeginFrame() const;
     void EndFrame() const;
 

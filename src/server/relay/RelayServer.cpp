@@ -1,9 +1,13 @@
 #include "server/relay/RelayServer.h"
 
 #include "engine/services/RelayTransport.h"
+#include "server/relay/ConnectionGate.h"
 #include "server/relay/RelayRooms.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <numeric>
 
 namespace server {
 namespace {
@@ -16,8 +20,8 @@ using ClientId = RelayRooms::ClientId;
 constexpr auto PollInterval = 10ms;
 constexpr auto ReviewInterval = 1s;
 constexpr int BurstSeconds = 2;
-/// Frames waiting for a client that acknowledges too slowly to ever catch up.
-constexpr std::size_t MaxBacklog = 30000;
+/// What ENet keeps for each packet besides its bytes, as near as matters.
+constexpr std::size_t PacketOverhead = sizeof(ENetPacket) + sizeof(ENetOutgoingCommand);
 /// All clients share one socket; ENet's own 256 KB overflow when a few hundred send at once.
 constexpr int SocketBufferSize = 4 << 20;
 
@@ -27,9 +31,10 @@ constexpr int SocketBufferSize = 4 << 20;
 class RelayServer::Loop {
 public:
     Loop(Host host, const RelaySettings& settings)
-        : _host(std::move(host)), _settings(settings), _idsBySlot(_host->peerCount),
+        : _queuedBySlot(host->peerCount), _host(std::move(host)), _gate(*_host),
+          _settings(settings), _idsBySlot(_host->peerCount),
           _rooms([this](ClientId to, const Frame& frame, std::uint8_t channel) {
-              Send(*_clients.at(to).peer, frame, channel);
+              Queue(_clients.at(to), frame, channel);
           }) {}
 
     ~Loop() {
@@ -40,14 +45,22 @@ public:
 
     std::uint16_t Port() const { return _host->address.port; }
     std::size_t RoomCount() const { return _rooms.RoomCount(); }
+    std::size_t QueuedBytes() const {
+        return std::accumulate(_queuedBySlot.begin(), _queuedBySlot.end(), std::size_t{0});
+    }
 
     void Step() {
+        // Before the service too, so that a late step cannot let ENet answer a third time.
+        _gate.Sweep(Clock::now());
         Service(*_host, PollInterval, [this](const ENetEvent& event) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) Admit(*event.peer);
             if (event.type == ENET_EVENT_TYPE_DISCONNECT) Forget(*event.peer);
             if (event.type == ENET_EVENT_TYPE_RECEIVE) Receive(event);
         });
-        if (Clock::now() >= _nextReview) Review();
+        const auto now = Clock::now();
+        _gate.Sweep(now);
+        DropOverfull();
+        if (now >= _nextReview) Review(now);
     }
 
 private:
@@ -55,6 +68,7 @@ private:
         ENetPeer* peer;
         Clock::time_point greetingDeadline;
         int frameAllowance;
+        bool isOverfull = false;
     };
 
     int BurstSize() const { return BurstSeconds * _settings.maxFramesPerSecond; }
@@ -76,15 +90,44 @@ private:
         }
     }
 
-    void Review() {
-        const auto now = Clock::now();
+    /// ENet frees a packet once it is acknowledged or its peer is gone, and then takes it off the
+    /// count of its client's slot.
+    void Queue(Client& client, const Frame& frame, std::uint8_t channel) {
+        if (client.isOverfull) return;
+        std::size_t& queued = _queuedBySlot[client.peer->incomingPeerID];
+        const enet_uint32 flags = channel == ReliableChannel ? ENET_PACKET_FLAG_RELIABLE : 0;
+        ENetPacket* const packet = enet_packet_create(frame.data(), frame.size(), flags);
+        if (!packet) return;
+        packet->userData = &queued;
+        packet->freeCallback = [](ENetPacket* sent) {
+            *static_cast<std::size_t*>(sent->userData) -= sent->dataLength + PacketOverhead;
+        };
+        queued += packet->dataLength + PacketOverhead;
+        if (enet_peer_send(client.peer, channel, packet) != 0) enet_packet_destroy(packet);
+        // It is dropped outside the rooms' step that is sending to it.
+        if (queued > _settings.maxQueuedBytes) client.isOverfull = true;
+    }
+
+    /// A client that has stopped reading would otherwise hold the relay's memory until it falls
+    /// silent for good.
+    void DropOverfull() {
+        std::vector<ENetPeer*> overfull;
+        for (const auto& [id, client] : _clients) {
+            if (client.isOverfull) overfull.push_back(client.peer);
+        }
+        for (ENetPeer* peer : overfull)
+            Drop(*peer);
+        // The allocator keeps what ENet frees for later, unless told to return it.
+        if (!overfull.empty()) malloc_trim(0);
+    }
+
+    void Review(Clock::time_point now) {
         _nextReview = now + ReviewInterval;
         std::vector<ENetPeer*> unwanted;
         for (auto& [id, client] : _clients) {
             client.frameAllowance =
                 std::min(client.frameAllowance + _settings.maxFramesPerSecond, BurstSize());
-            const bool isMute = now > client.greetingDeadline && !_rooms.HasGreeted(id);
-            if (isMute || enet_list_size(&client.peer->outgoingCommands) > MaxBacklog) {
+            if (now > client.greetingDeadline && !_rooms.HasGreeted(id)) {
                 unwanted.push_back(client.peer);
             }
         }
@@ -103,7 +146,10 @@ private:
         _clients.erase(id);
     }
 
+    /// Bytes that ENet holds for each peer slot. Its packets point here, so it outlives the host.
+    std::vector<std::size_t> _queuedBySlot;
     Host _host;
+    ConnectionGate _gate;
     RelaySettings _settings;
     /// ENet reuses its peer slots; ids are never reused, and 0 is nobody's.
     std::vector<ClientId> _idsBySlot;
@@ -128,6 +174,7 @@ RelayServer::RelayServer(std::unique_ptr<Loop> loop)
           while (!stop.stop_requested()) {
               _loop->Step();
               _roomCount = _loop->RoomCount();
+              _queuedBytes = _loop->QueuedBytes();
           }
       }) {}
 

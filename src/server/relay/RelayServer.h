@@ -18,6 +18,9 @@ struct RelaySettings {
     std::chrono::milliseconds silenceLimit = std::chrono::seconds(6);
     /// Several times what the largest platoons send. Two seconds' worth may come in one burst.
     int maxFramesPerSecond = 5000;
+    /// What may wait for one client, ENet's own records included: a thousand of the largest
+    /// events. A client past it has stopped reading and is dropped.
+    std::size_t maxQueuedBytes = 1 << 20;
 };
 
 /// The relay: pairs clients in rooms and passes their events on, on one thread of its own.
@@ -33,11 +36,14 @@ public:
 
     std::uint16_t Port() const { return _port; }
     std::size_t RoomCount() const { return _roomCount; }
+    /// Held for all clients, waiting to be sent or acknowledged.
+    std::size_t QueuedBytes() const { return _queuedBytes; }
 
 private:
     std::unique_ptr<Loop> _loop;
     std::uint16_t _port;
     std::atomic<std::size_t> _roomCount = 0;
+    std::atomic<std::size_t> _queuedBytes = 0;
     std::jthread _thread;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/terrain/Terrain.h"
 #include "support/WorldTest.h"
 
+#include <epoxy/gl.h>
 #include <fmt/core.h>
 
 namespace engine {
@@ -65,9 +66,9 @@ protected:
         AddFile(path, Image({4, 4}, color).EncodePng());
     }
 
-    DrawStats Draw(const std::optional<Eye>& eye = std::nullopt) {
+    DrawStats Draw(std::span<const Eye> eyes = {}) {
         Step();
-        const DrawStats stats = renderer.Draw(Size, eye);
+        const DrawStats stats = eyes.empty() ? renderer.Draw(Size) : renderer.Draw(Size, eyes);
         picture = renderer.Capture();
         return stats;
     }
@@ -240,12 +241,58 @@ TEST_F(RendererTest, OtherCamerasDrawIntoTexturesOrTakeOverTheScreen) {
 TEST_F(RendererTest, EyesSeeNearThingsShiftedTowardTheNose) {
     Square({0, 0, 0.5f}, 0.05f, R"("_Color": "#ff0000")");
     const Rect window{Vec2(-0.5f), Vec2(0.5f)};
-    Draw(Eye{.position = {-0.05f, 0, 0}, .window = window});
+    const Eye eyes[] = {{.position = {-0.05f, 0, 0}, .window = window},
+                        {.position = {0.05f, 0, 0}, .window = window}};
+    Draw(eyes);
+    EXPECT_EQ(picture.Width(), 2 * Size.x);
     EXPECT_EQ(picture.At(115, 64), Red);
-    Draw(Eye{.position = {0.05f, 0, 0}, .window = window});
-    EXPECT_EQ(picture.At(77, 64), Red);
-    Draw(Eye{.window = {{-0.25f, -0.75f}, {0.75f, 0.25f}}});
+    EXPECT_EQ(picture.At(Size.x + 77, 64), Red);
+    const Eye aside[] = {{.window = {{-0.25f, -0.75f}, {0.75f, 0.25f}}}};
+    Draw(aside);
     EXPECT_EQ(picture.At(48, 96), Red);
+}
+
+TEST_F(RendererTest, EyesDrawnTogetherEachSeeAllOfTheirOwnAndTheScreensPanels) {
+    Square({4.5f, 0, 10}, 0.5f, R"("_Color": "#ff0000")");
+    Panels panels;
+    panels.Add({{10, 10}, {20, 20}}, 0, Blue).space = OverlaySpace::Screen;
+    // Only the right eye sees as far to the right as the square.
+    const Eye eyes[] = {{.position = {-0.05f, 0, 0}, .window = {{-0.5f, -0.5f}, {0.3f, 0.5f}}},
+                        {.position = {0.05f, 0, 0}, .window = {{-0.3f, -0.5f}, {0.5f, 0.5f}}}};
+    Draw(eyes);
+    EXPECT_EQ(picture.At(Size.x + 178, 64), Red);
+    for (int x = 0; x < Size.x; ++x) {
+        ASSERT_NE(picture.At(x, 64), Red) << x;
+    }
+    EXPECT_EQ(picture.At(15, 15), Blue);
+    EXPECT_EQ(picture.At(Size.x + 15, 15), Blue);
+}
+
+TEST_F(RendererTest, TheMirrorShowsTheFirstEyeUndistortedOverTheWholeSurface) {
+    DestroyNow(camera->Object());
+    Panels panels;
+    panels.Add({{27, 59}, {37, 69}}, 0, Red).space = OverlaySpace::Screen;
+    const Eye eyes[2];
+    // Eyes three times narrower than the surface: the middle third of their height fills it.
+    Step();
+    renderer.Draw({64, 128}, eyes);
+    renderer.Show(Size);
+    Image shown(Size);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, Size.x, Size.y, GL_RGBA, GL_UNSIGNED_BYTE, shown.Pixels().data());
+
+    Rect red{Vec2(Infinity), Vec2(-Infinity)};
+    for (int y = 0; y < Size.y; ++y) {
+        for (int x = 0; x < Size.x; ++x) {
+            if (shown.At(x, y).r < 128) continue;
+            red.min = glm::min(red.min, Vec2(x, y));
+            red.max = glm::max(red.max, Vec2(x + 1, y + 1));
+        }
+    }
+    EXPECT_NEAR(red.Width(), 30, 1.5f);
+    EXPECT_NEAR(red.Height(), 30, 1.5f);
+    EXPECT_NEAR(red.Center().x, 96, 1.5f);
+    EXPECT_NEAR(red.Center().y, 64, 1.5f);
 }
 
 TEST_F(RendererTest, ParticlesCoverOrGlowAndHideBehindMeshes) {

@@ -107,6 +107,18 @@ TEST(DeviceSecretTest, IsPrivateAndStableAndADamagedOneIsKept) {
     EXPECT_FALSE(log.Contains(secret));
 }
 
+TEST(DeviceSecretTest, AFolderInItsPlaceIsSetAsideLikeAnyDamage) {
+    const support::TempFolder folder;
+    const support::LogCapture log;
+    Files::CreateFolders(folder / "secret.damaged/kept");
+    Files::CreateFolders(folder / "secret/inside");
+    const std::string secret = LoadDeviceSecret(folder / "secret");
+    EXPECT_EQ(LoadDeviceSecret(folder / "secret"), secret);
+    EXPECT_TRUE(fs::is_directory(folder / "secret.damaged-2/inside"));
+    EXPECT_TRUE(fs::is_directory(folder / "secret.damaged/kept"));
+    EXPECT_TRUE(log.Contains("secret.damaged-2"));
+}
+
 TEST(AnalyticsTest, KeepsTheLatestEventsWithinItsBound) {
     const support::TempFolder folder;
     Analytics analytics(folder / "new/events", 500);
@@ -119,6 +131,13 @@ TEST(AnalyticsTest, KeepsTheLatestEventsWithinItsBound) {
     const Json last = Json::Parse(lines.back(), "events");
     EXPECT_EQ(last["event"].AsText(), "Two\nLines");
     EXPECT_EQ(last["parameters"]["N"].As<int>(), 99);
+    // Like every file of the data folder, the events are the player's alone.
+    for (const char* name : {"new", "new/events", "new/events.old"}) {
+        EXPECT_EQ(fs::status(folder / name).permissions() & fs::perms::all,
+                  std::string_view(name) == "new" ? fs::perms::owner_all
+                                                  : fs::perms::owner_read | fs::perms::owner_write)
+            << name;
+    }
 }
 
 TEST(RelayAddressTest, ReadsHostAndOptionalPort) {

@@ -8,6 +8,7 @@
 #include "engine/render/components/Camera.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/content/Template.h"
+#include "engine/ui/events/VrPointer.h"
 #include "engine/ui/text/Label.h"
 #include "engine/xr/HeadsetLoop.h"
 #include "game/battle/units/Unit.h"
@@ -72,22 +73,25 @@ protected:
         }
     }
 
-    void PressAt(Vec3 point) {
-        const XrVector3f& hand = runtime.aim.position;
+    void PressAt(Vec3 point, TestRuntime::Hand& hand) {
+        const XrVector3f& from = hand.aim.position;
         const Vec3 target = Camera::Main()->Object().Parent()->PointToLocal(point);
-        const Quat aim = LookRotation(target - Vec3(hand.x, hand.y, -hand.z));
-        runtime.aim.orientation = {-aim.x, -aim.y, aim.z, aim.w};
+        const Quat aim = LookRotation(target - Vec3(from.x, from.y, -from.z));
+        hand.aim.orientation = {-aim.x, -aim.y, aim.z, aim.w};
         Play(0.05f);
-        Press(runtime.click);
+        Press(hand.click);
     }
+    void PressAt(Vec3 point) { PressAt(point, runtime.right); }
 
-    void Click(const std::string& text) {
+    void Click(const std::string& text, TestRuntime::Hand& hand) {
         Play(0.6f);
         for (Label* label : FindAllInScenes<Label>()) {
-            if (label->ShownText() == text) return PressAt(label->GetRectangle().WorldCenter());
+            if (label->ShownText() == text)
+                return PressAt(label->GetRectangle().WorldCenter(), hand);
         }
         ADD_FAILURE() << "Nothing is labelled " << text;
     }
+    void Click(const std::string& text) { Click(text, runtime.right); }
 
     /// Also saved beside the test, for people to look at.
     std::array<Image, 2> CaptureEyes(const std::string& name) {
@@ -155,9 +159,9 @@ TEST_F(HeadsetTest, TheControllerPlaysFromTheBoardToABattleAndBack) {
 
     const Unit& player = *Unit::DevicePlayerUnit();
     const Vec3 start = player.Object().Position();
-    runtime.pad = {0, 1};
+    runtime.right.pad = {0, 1};
     Play(3);
-    runtime.pad = {};
+    runtime.right.pad = {};
     Play(1.5f);
     EXPECT_GT(Dot(player.Object().Position() - start, player.Object().Forward()), 5);
 
@@ -176,32 +180,79 @@ TEST_F(HeadsetTest, TheControllerPlaysFromTheBoardToABattleAndBack) {
     Click("HOLD");
     EXPECT_TRUE(PlayUntil([&] { return comrade.CurrentOrder() == Order::HoldPosition; }, 5));
 
-    Press(runtime.menu);
+    Press(runtime.right.menu);
     Click("LEAVE");
     EXPECT_TRUE(PlayUntil([] { return Scenes::Active().Name() == "Base"; }, 5));
     EXPECT_THAT(log.Problems(), testing::IsEmpty());
 }
 
-TEST_F(HeadsetTest, HoldingTheAppButtonShowsWhatTheButtonsDo) {
+TEST_F(HeadsetTest, HoldingEitherHandsAppButtonShowsWhatTheButtonsDo) {
     Start("FirstContact");
     const SceneObject& help = Camera::Main()->Object().FindChild("Help")->Child(0);
     EXPECT_FALSE(help.IsActiveSelf());
 
-    runtime.menu = true;
-    Play(0.3f);
-    EXPECT_TRUE(help.IsActiveSelf());
-    EXPECT_TRUE(std::ranges::any_of(
-        FindAllInScenes<Label>(), [](Label* label) { return label->ShownText() == "HOLD CLICK"; }));
-    CaptureEyes("controller-help");
+    for (TestRuntime::Hand* hand : {&runtime.left, &runtime.right}) {
+        hand->menu = true;
+        Play(0.3f);
+        EXPECT_TRUE(help.IsActiveSelf());
+        EXPECT_TRUE(std::ranges::any_of(FindAllInScenes<Label>(), [](Label* label) {
+            return label->ShownText() == "HOLD CLICK";
+        }));
+        if (hand == &runtime.right) CaptureEyes("controller-help");
 
-    runtime.menu = false;
-    Play(0.1f);
-    EXPECT_FALSE(help.IsActiveSelf());
+        hand->menu = false;
+        Play(0.1f);
+        EXPECT_FALSE(help.IsActiveSelf());
+    }
 }
 
-TEST_F(HeadsetTest, WithoutTheControllerTheGazePoints) {
+/// Where the pointer's ray starts, in the seat's space.
+Vec3 PointerPlace() {
+    return VrPointer::Current()->Object().LocalPosition();
+}
+
+Vec3 PlaceOf(const TestRuntime::Hand& hand) {
+    return {hand.aim.position.x, hand.aim.position.y, -hand.aim.position.z};
+}
+
+TEST_F(HeadsetTest, TheHandWhoseClickWasPressedLastPointsAndOrders) {
     Start("FirstContact");
-    runtime.hasController = false;
+    EXPECT_LT(Distance(PointerPlace(), PlaceOf(runtime.right)), 0.01f);
+
+    const Unit& player = *Unit::DevicePlayerUnit();
+    const auto units = FindAllInScenes<Unit>();
+    const Unit& comrade = **std::ranges::find_if(
+        units, [&](const Unit* unit) { return unit != &player && unit->ForceIndex() == 0; });
+    PressAt(comrade.AimCenter().Position(), runtime.left);
+    EXPECT_LT(Distance(PointerPlace(), PlaceOf(runtime.left)), 0.01f);
+    CaptureEyes("left-hand");
+    Click("HOLD", runtime.left);
+    EXPECT_TRUE(PlayUntil([&] { return comrade.CurrentOrder() == Order::HoldPosition; }, 5));
+
+    // The right hand takes over even while the left holds its click, and selects where it points.
+    const auto isMenuShown = [] {
+        return std::ranges::any_of(FindAllInScenes<Label>(),
+                                   [](Label* label) { return label->ShownText() == "HOLD"; });
+    };
+    ASSERT_TRUE(PlayUntil([&] { return !isMenuShown(); }, 2));
+    runtime.left.aim.orientation = {0.38f, 0, 0, 0.92f};
+    runtime.left.click = true;
+    Play(0.05f);
+    PressAt(comrade.AimCenter().Position(), runtime.right);
+    EXPECT_LT(Distance(PointerPlace(), PlaceOf(runtime.right)), 0.01f);
+    EXPECT_TRUE(PlayUntil(isMenuShown, 1));
+    runtime.left.click = false;
+    Play(0.05f);
+    EXPECT_THAT(log.Problems(), testing::IsEmpty());
+}
+
+TEST_F(HeadsetTest, AHandThatIsPutDownLeavesThePointingToTheOther) {
+    Start("FirstContact");
+    runtime.right.isPresent = false;
+    Play(0.1f);
+    EXPECT_LT(Distance(PointerPlace(), PlaceOf(runtime.left)), 0.01f);
+
+    runtime.left.isPresent = false;
     Play(2.5f);
     EXPECT_EQ(Services::Find<Reticle>()->Object().Name(), "GazeReticle");
 }

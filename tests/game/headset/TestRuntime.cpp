@@ -70,8 +70,13 @@ XrResult List(std::uint32_t size, std::uint32_t capacity, std::uint32_t* count, 
     return XR_SUCCESS;
 }
 
-bool IsControllerActive() {
-    return runtime.hasController && state == XR_SESSION_STATE_FOCUSED;
+/// Of the hand that a path names; a bare action's is the right one's.
+TestRuntime::Hand& HandOf(XrPath path) {
+    return path == std::hash<std::string>()("/user/hand/left") ? runtime.left : runtime.right;
+}
+
+bool IsActive(const TestRuntime::Hand& hand) {
+    return hand.isPresent && state == XR_SESSION_STATE_FOCUSED;
 }
 
 XrResult Succeed() {
@@ -144,17 +149,18 @@ XrResult CreateReferenceSpace(XrSession, const XrReferenceSpaceCreateInfo*, XrSp
     return Make(space, "reference");
 }
 
-XrResult CreateActionSpace(XrSession, const XrActionSpaceCreateInfo*, XrSpace* space) {
-    return Make(space, "aim");
+XrResult CreateActionSpace(XrSession, const XrActionSpaceCreateInfo* info, XrSpace* space) {
+    return Make(space, &HandOf(info->subactionPath) == &runtime.left ? "left" : "right");
 }
 
 XrResult LocateSpace(XrSpace space, XrSpace, XrTime time, XrSpaceLocation* location) {
-    const bool isAim = Of(space).name == "aim";
-    location->pose = isAim ? runtime.aim : XrPosef{{0, 0, 0, 1}, runtime.head};
-    location->locationFlags =
-        isAim && !IsControllerActive()
-            ? 0
-            : XR_SPACE_LOCATION_ORIENTATION_VALID_BIT | XR_SPACE_LOCATION_POSITION_VALID_BIT;
+    const std::string& name = Of(space).name;
+    const bool isAim = name == "left" || name == "right";
+    const TestRuntime::Hand& hand = name == "left" ? runtime.left : runtime.right;
+    location->pose = isAim ? hand.aim : XrPosef{{0, 0, 0, 1}, runtime.head};
+    location->locationFlags = isAim && !IsActive(hand) ? 0
+                                                       : XR_SPACE_LOCATION_ORIENTATION_VALID_BIT |
+                                                             XR_SPACE_LOCATION_POSITION_VALID_BIT;
     return Require(time > 0, "xrLocateSpace");
 }
 
@@ -245,15 +251,17 @@ XrResult CreateAction(XrActionSet, const XrActionCreateInfo* info, XrAction* act
 }
 
 XrResult GetBoolean(XrSession, const XrActionStateGetInfo* info, XrActionStateBoolean* button) {
-    button->isActive = IsControllerActive();
+    const TestRuntime::Hand& hand = HandOf(info->subactionPath);
+    button->isActive = IsActive(hand);
     button->currentState =
-        button->isActive && (Of(info->action).name == "click" ? runtime.click : runtime.menu);
+        button->isActive && (Of(info->action).name == "click" ? hand.click : hand.menu);
     return XR_SUCCESS;
 }
 
-XrResult GetVector(XrSession, const XrActionStateGetInfo*, XrActionStateVector2f* pad) {
-    pad->isActive = IsControllerActive();
-    pad->currentState = runtime.pad;
+XrResult GetVector(XrSession, const XrActionStateGetInfo* info, XrActionStateVector2f* pad) {
+    const TestRuntime::Hand& hand = HandOf(info->subactionPath);
+    pad->isActive = IsActive(hand);
+    pad->currentState = hand.pad;
     return XR_SUCCESS;
 }
 

@@ -23,11 +23,15 @@ struct TestRuntime {
     bool wantsPictures = true;
     /// The head stays level and looks along -z.
     XrVector3f head{};
-    bool hasController = true;
-    XrPosef aim{{0, 0, 0, 1}, {0.2f, -0.3f, -0.3f}};
-    bool click = false;
-    bool menu = false;
-    XrVector2f pad{};
+    struct Hand {
+        bool isPresent = true;
+        XrPosef aim;
+        bool click = false;
+        bool menu = false;
+        XrVector2f pad{};
+    };
+    Hand left{.aim = {{0, 0, 0, 1}, {-0.2f, -0.3f, -0.3f}}};
+    Hand right{.aim = {{0, 0, 0, 1}, {0.2f, -0.3f, -0.3f}}};
     /// The states that the session is yet to go through.
     std::deque<XrSessionState> states;
 

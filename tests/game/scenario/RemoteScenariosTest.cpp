@@ -133,16 +133,21 @@ TEST_F(RemoteScenarios, CountNoFaultyDownload) {
     SettleWith(server, Reply(500, ""));
 
     const std::string whole = Reply(200, "the real bytes");
-    const std::pair<std::string, const char*> failures[] = {
-        {whole.substr(0, whole.size() - 7), "Failed to download scenario bundle from "},
-        {Reply(404, ""), " with status code: 404"},
-        {Reply(200, "the fake bytes"), "does not match its hash."}};
-    for (const auto& [answer, complaint] : failures) {
+    const std::tuple<std::string, const char*, bool> failures[] = {
+        {whole.substr(0, whole.size() - 7), "Failed to download scenario bundle from ", false},
+        {Reply(404, ""), " with status code: 404", false},
+        {Reply(200, "the fake bytes"), "does not match its hash. It was deleted.", true}};
+    for (const auto& [answer, complaint, isDamaged] : failures) {
         First().DownloadBundle();
         SettleWith(server, answer);
         EXPECT_TRUE(log.Contains(complaint)) << complaint;
         EXPECT_FALSE(First().IsDownloaded());
         EXPECT_FALSE(First().IsDownloading());
+        EXPECT_EQ(First().WasDownloadDamaged(), isDamaged) << complaint;
+        // Nothing of the bundle is left, whole or in part.
+        for (const auto& entry : fs::directory_iterator(Storage::Folders().data)) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with("Dunes")) << entry.path();
+        }
     }
 }
 

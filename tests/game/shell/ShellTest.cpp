@@ -130,10 +130,18 @@ TEST_F(ShellTest, AMissingExpansionFileHidesTheSceneUntilAResumeFindsIt) {
 }
 
 TEST_F(ShellTest, AnAlteredCheckEntryWipesTheStoreBeforeTheFirstRead) {
+    // A readable file with the wrong entry is tampered with, not damaged: the generation before it
+    // does not stand in.
+    Storage::Encrypted().SetString("chk", "zlk");
+    Storage::Encrypted().SetInt("DevicePlayerXp", 500);
+    Step();
     Storage::Encrypted().SetInt("DevicePlayerXp", 9999);
     Storage::Encrypted().SetString("chk", "xyz");
+    Step();
+    Storage::Open(UserFolders::Under(folder.Path()));
     EXPECT_EQ(LocalStorage::GetInt("DevicePlayerXp", 0), 0);
     EXPECT_TRUE(log.Contains("Deleting all persisted data because it's been tampered with"));
+    EXPECT_FALSE(log.Contains("taken instead"));
 }
 
 TEST_F(ShellTest, AOneTimeTipComesOnceASceneUntilItIsAcknowledged) {

@@ -130,6 +130,25 @@ RenderTarget& Device::TargetOf(const Texture& texture) {
 }
 
 void Device::SetView(const View& view, const Lighting& lighting, const ShadowCoverage& shadows) {
+    _viewports.clear();
+    if (_viewUniforms.empty()) _viewUniforms.emplace_back(Handle::Kind::Buffer);
+    Upload(_viewUniforms.front(), view, lighting, shadows);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, *_viewUniforms.front());
+}
+
+void Device::SetViews(std::span<const View> views, Int2 size, const Lighting& lighting,
+                      const ShadowCoverage& shadows) {
+    _viewports.clear();
+    const Int2 share(size.x / std::max<int>(std::ssize(views), 1), size.y);
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (_viewUniforms.size() <= i) _viewUniforms.emplace_back(Handle::Kind::Buffer);
+        Upload(_viewUniforms[i], views[i], lighting, shadows);
+        _viewports.push_back({{share.x * static_cast<int>(i), 0}, share});
+    }
+}
+
+void Device::Upload(const Handle& buffer, const View& view, const Lighting& lighting,
+                    const ShadowCoverage& shadows) {
     const Weather& weather = lighting.weather;
     const std::size_t lampCount = std::min<std::size_t>(lighting.lamps.size(), MaxLamps);
     _hasShadows = shadows.range > 0.0f;
@@ -149,9 +168,8 @@ void Device::SetView(const View& view, const Lighting& lighting, const ShadowCov
         uniforms.lampSpheres[i] = {lighting.lamps[i].position, lighting.lamps[i].range};
         uniforms.lampLights[i] = {lighting.lamps[i].light, 0.0f};
     }
-    glBindBuffer(GL_UNIFORM_BUFFER, *_viewUniforms);
+    glBindBuffer(GL_UNIFORM_BUFFER, *buffer);
     glBufferData(GL_UNIFORM_BUFFER, sizeof uniforms, &uniforms, GL_STREAM_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, 0, *_viewUniforms);
 }
 
 void Device::SetState(DrawState state) {
@@ -175,25 +193,29 @@ void Device::Clear(Color color) {
 void Device::Draw(const Geometry& geometry, std::size_t instances) {
     if (geometry.IndexCount() == 0) return;
     geometry.Bind();
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(geometry.IndexCount()),
-                            GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances));
-    Count(geometry.IndexCount() * instances);
+    InEachView(geometry.IndexCount() * instances, [&] {
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(geometry.IndexCount()),
+                                GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances));
+    });
 }
 
 void Device::DrawRange(const Geometry& geometry, std::size_t firstIndex, std::size_t indexCount) {
     if (indexCount == 0) return;
     geometry.Bind();
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)));
-    Count(indexCount);
+    InEachView(indexCount, [&] {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)));
+    });
 }
 
 void Device::DrawUnindexed(const Geometry& geometry, std::size_t firstVertex,
                            std::size_t vertexCount) {
     if (vertexCount == 0) return;
     geometry.Bind();
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(firstVertex), static_cast<GLsizei>(vertexCount));
-    Count(vertexCount);
+    InEachView(vertexCount, [&] {
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(firstVertex),
+                     static_cast<GLsizei>(vertexCount));
+    });
 }
 
 DrawStats Device::FinishPicture() {
@@ -202,9 +224,18 @@ DrawStats Device::FinishPicture() {
     return std::exchange(_stats, {});
 }
 
-void Device::Count(std::size_t corners) {
-    ++_stats.drawCalls;
-    _stats.triangles += static_cast<int>(corners / 3);
+template <class Call>
+void Device::InEachView(std::size_t corners, Call call) {
+    const std::size_t views = std::max<std::size_t>(_viewports.size(), 1);
+    for (std::size_t i = 0; i < _viewports.size(); ++i) {
+        const PixelArea& area = _viewports[i];
+        glViewport(area.origin.x, area.origin.y, area.size.x, area.size.y);
+        glBindBufferBase(GL_UNIFORM_BUFFER, 0, *_viewUniforms[i]);
+        call();
+    }
+    if (_viewports.empty()) call();
+    _stats.drawCalls += static_cast<int>(views);
+    _stats.triangles += static_cast<int>(views * corners / 3);
 }
 
 } // namespace engine::gl

@@ -91,7 +91,12 @@ public:
     /// Tiling noise: r is a height, g and b its slopes along u and v around one half.
     const DeviceTexture& Noise() const { return _noise; }
 
+    /// For the draws that follow, into all of the bound target.
     void SetView(const View& view, const Lighting& lighting, const ShadowCoverage& shadows);
+    /// For the draws that follow, each of which is then made once for every view, into its own
+    /// equal share of a target of `size`, side by side from the left.
+    void SetViews(std::span<const View> views, Int2 size, const Lighting& lighting,
+                  const ShadowCoverage& shadows);
     bool HasShadows() const { return _hasShadows; }
     void SetState(DrawState state);
     void Clear(Color color);
@@ -104,7 +109,11 @@ public:
     DrawStats FinishPicture();
 
 private:
-    void Count(std::size_t corners);
+    void Upload(const Handle& buffer, const View& view, const Lighting& lighting,
+                const ShadowCoverage& shadows);
+    /// Makes a draw call in each view.
+    template <class Call>
+    void InEachView(std::size_t corners, Call call);
 
     ShaderSource _shaders;
     std::string _name;
@@ -112,7 +121,9 @@ private:
     CopyCache<Texture, DeviceTexture> _textures;
     CopyCache<Texture, RenderTarget> _targets;
     DeviceTexture _noise{Filter::Mipmapped, GL_REPEAT};
-    Handle _viewUniforms{Handle::Kind::Buffer};
+    std::vector<Handle> _viewUniforms;
+    /// One for each view while there are several.
+    std::vector<PixelArea> _viewports;
     bool _hasShadows = false;
     DrawStats _stats;
 };

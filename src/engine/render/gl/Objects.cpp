@@ -44,11 +44,14 @@ void AttachStorage(const Handle& buffer, GLenum attachment, GLenum format, Int2 
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, *buffer);
 }
 
-void Blit(GLuint from, Int2 fromSize, GLuint to, Int2 toSize) {
+void Blit(GLuint from, PixelArea fromArea, GLuint to, PixelArea toArea) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glBlitFramebuffer(0, 0, fromSize.x, fromSize.y, 0, 0, toSize.x, toSize.y, GL_COLOR_BUFFER_BIT,
-                      fromSize == toSize ? GL_NEAREST : GL_LINEAR);
+    const Int2 fromEnd = fromArea.origin + fromArea.size;
+    const Int2 toEnd = toArea.origin + toArea.size;
+    glBlitFramebuffer(fromArea.origin.x, fromArea.origin.y, fromEnd.x, fromEnd.y, toArea.origin.x,
+                      toArea.origin.y, toEnd.x, toEnd.y, GL_COLOR_BUFFER_BIT,
+                      fromArea.size == toArea.size ? GL_NEAREST : GL_LINEAR);
 }
 
 } // namespace
@@ -152,11 +155,11 @@ void RenderTarget::Bind() const {
 }
 
 void RenderTarget::Resolve() const {
-    if (_samples > 1) Blit(*_drawBuffer, _size, *_pictureBuffer, _size);
+    if (_samples > 1) Blit(*_drawBuffer, {{}, _size}, *_pictureBuffer, {{}, _size});
 }
 
-void RenderTarget::CopyTo(GLuint framebuffer, Int2 size) const {
-    Blit(*_pictureBuffer, _size, framebuffer, size);
+void RenderTarget::CopyTo(GLuint framebuffer, PixelArea from, PixelArea to) const {
+    Blit(*_pictureBuffer, from, framebuffer, to);
 }
 
 Image RenderTarget::Read() const {

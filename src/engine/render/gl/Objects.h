@@ -55,6 +55,12 @@ private:
     GLenum _wrap = GL_REPEAT;
 };
 
+/// A rectangle of pixels, from its bottom left corner.
+struct PixelArea {
+    Int2 origin{};
+    Int2 size{};
+};
+
 /// A picture to draw into, with a depth buffer.
 class RenderTarget {
 public:
@@ -67,8 +73,8 @@ public:
 
     void Bind() const;
     void Resolve() const;
-    /// Stretches the picture over a framebuffer of `size`; 0 is the surface's own.
-    void CopyTo(GLuint framebuffer, Int2 size) const;
+    /// Stretches `from` of the picture over `to` of a framebuffer; 0 is the surface's own.
+    void CopyTo(GLuint framebuffer, PixelArea from, PixelArea to) const;
     Image Read() const;
 
 private:

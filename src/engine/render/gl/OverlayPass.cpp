@@ -16,18 +16,18 @@ void OverlayPass::Draw(std::span<const OverlayBatch> batches, OverlaySpace space
             if (slot && slot != batch.texture) Flush();
             slot = batch.texture;
         }
-        Add(batch, view.viewProjection * batch.model);
+        Add(batch);
     }
     Flush();
 }
 
-void OverlayPass::Add(const OverlayBatch& batch, const Mat4& projection) {
+void OverlayPass::Add(const OverlayBatch& batch) {
     const bool isGlyph = batch.texture && batch.isDistanceField;
     const Vec2 kind(batch.texture && !isGlyph, isGlyph);
     for (const OverlayVertex& vertex : batch.vertices) {
         const Vec2 point(vertex.position);
         _corners.push_back(
-            {projection * Vec4(vertex.position, 1.0f),
+            {TransformPoint(batch.model, vertex.position),
              batch.clip ? Vec4(point - batch.clip->min, batch.clip->max - point) : Vec4(1.0f),
              {vertex.uv, kind},
              Pixel::From(vertex.color)});

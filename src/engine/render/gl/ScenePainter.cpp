@@ -56,13 +56,18 @@ void ScenePainter::Prepare() {
     PrepareLandscape();
 }
 
-void ScenePainter::DrawWorld(const View& view, const Detail& detail, const RenderTarget& target) {
+void ScenePainter::DrawWorld(const View& view, const Detail& detail, const RenderTarget& target,
+                             std::span<const View> eyes) {
     const Graphics::Drawables& active = Graphics::Get().Active();
     ChooseLamps(view.position);
     const ShadowCoverage shadows = DrawShadows(view, detail);
     target.Bind();
     _device.Clear(Colors::Black);
-    _device.SetView(view, _lighting, shadows);
+    if (eyes.empty()) {
+        _device.SetView(view, _lighting, shadows);
+    } else {
+        _device.SetViews(eyes, target.Size(), _lighting, shadows);
+    }
 
     // From near to far, so that few pixels are shaded only to be covered.
     GatherMeshes(view, view, detail.reach, false);
@@ -89,9 +94,15 @@ void ScenePainter::DrawStages(const View& view, std::span<const OverlayBatch> ov
     _meshes.DrawInOrder(Take(IsIn(DrawStage::Reticle)));
 }
 
-void ScenePainter::DrawScreenOverlays(Int2 size, std::span<const OverlayBatch> overlays) {
+void ScenePainter::DrawScreenOverlays(Int2 size, int count,
+                                      std::span<const OverlayBatch> overlays) {
     const View view{.viewProjection = OrthographicProjection({{0, 0, -1}, {size, 1}})};
-    _device.SetView(view, _lighting, {});
+    if (count == 1) {
+        _device.SetView(view, _lighting, {});
+    } else {
+        const std::vector<View> views(static_cast<std::size_t>(count), view);
+        _device.SetViews(views, {size.x * count, size.y}, _lighting, {});
+    }
     _overlays.Draw(overlays, OverlaySpace::Screen, view);
 }
 

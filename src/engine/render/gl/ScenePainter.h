@@ -28,10 +28,15 @@ public:
 
     /// Takes stock of the light and the terrain, for all the views of one picture.
     void Prepare();
-    void DrawWorld(const View& view, const Detail& detail, const RenderTarget& target);
-    /// Over the world last drawn, into the bound target: the fade, the panels and the reticle.
+    /// With `eyes`, each of them is drawn into its own share of the target, side by side, and
+    /// `view` is used for what they share: it must hold all that they see, from between them.
+    void DrawWorld(const View& view, const Detail& detail, const RenderTarget& target,
+                   std::span<const View> eyes = {});
+    /// Over the world last drawn, into the bound target and in the same views: the fade, the
+    /// panels and the reticle.
     void DrawStages(const View& view, std::span<const OverlayBatch> overlays);
-    void DrawScreenOverlays(Int2 size, std::span<const OverlayBatch> overlays);
+    /// Into each of `count` pictures of `size`, side by side in the bound target.
+    void DrawScreenOverlays(Int2 size, int count, std::span<const OverlayBatch> overlays);
 
 private:
     void PrepareLandscape();

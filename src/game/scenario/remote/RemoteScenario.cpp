@@ -68,6 +68,7 @@ void RemoteScenario::FollowJob() {
 
 void RemoteScenario::DownloadBundle() {
     if (!_remoteHash) return;
+    _wasDownloadDamaged = false;
     FollowJob();
     Job().Download();
 }
@@ -111,7 +112,11 @@ void RemoteScenario::SetDownloadProgress(float progress, bool isDone) {
     if (!isDone) return;
     RefreshLocalHash();
     if (!_localHash.empty() && !IsDownloaded()) {
-        Log::Error("Scenario bundle {} does not match its hash.", BundleFilename().string());
+        // Kept, it would be taken for a download until the list is next built.
+        Log::Error("Scenario bundle {} does not match its hash. It was deleted.",
+                   BundleFilename().string());
+        _wasDownloadDamaged = true;
+        DeleteBundle();
     }
 }
 

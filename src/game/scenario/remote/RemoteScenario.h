@@ -29,6 +29,8 @@ public:
     bool IsDownloading() const;
     /// 0..1.
     float DownloadProgress() const { return _downloadProgress; }
+    /// The last download came whole but not with the service's hash, and nothing of it was kept.
+    bool WasDownloadDamaged() const { return _wasDownloadDamaged; }
 
     /// The download goes on across scene changes.
     void DownloadBundle();
@@ -47,6 +49,7 @@ private:
     std::string _author;
     std::optional<std::string> _remoteHash;
     float _downloadProgress = 0.0f;
+    bool _wasDownloadDamaged = false;
     /// Empty without a file.
     std::string _localHash;
     std::optional<std::filesystem::file_time_type> _localHashFileModifiedTime;

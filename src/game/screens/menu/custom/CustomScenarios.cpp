@@ -59,6 +59,7 @@ void RemoteScenarioPopupViewModel::Describe(TypeBuilder<RemoteScenarioPopupViewM
         .Property("CanDownload", &Popup::CanDownload)
         .Property("IsDownloading", &Popup::IsDownloading)
         .Property("DownloadProgress", &Popup::DownloadProgress, &Popup::IgnoreProgress)
+        .Property("WasDownloadDamaged", &Popup::WasDownloadDamaged)
         .Method("Download", &Popup::Download)
         .Method("Delete", &Popup::Delete)
         .Method("Play", &Popup::Play)

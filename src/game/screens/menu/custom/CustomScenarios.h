@@ -37,6 +37,9 @@ public:
     float DownloadProgress() const {
         return GetScenario() ? GetScenario()->DownloadProgress() : 0.0f;
     }
+    bool WasDownloadDamaged() const {
+        return GetScenario() && !IsDownloading() && GetScenario()->WasDownloadDamaged();
+    }
 
     void Download();
     void Delete();
