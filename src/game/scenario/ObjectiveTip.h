@@ -16,8 +16,9 @@ private:
     engine::Routine Show();
 
     std::string _text;
-    /// Seconds after the battle's first frame: long enough for the view to have come in.
-    float _delay = 2.0f;
+    /// Seconds after the battle's first frame: the view has come in, and the player has had a
+    /// moment to look round before he is told.
+    float _delay = 3.0f;
 };
 
 } // namespace Zelkova
