@@ -1,3 +1,4 @@
+#include "engine/core/Error.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "server/WebServer.h"
@@ -20,9 +21,14 @@ struct Options {
     std::string certificateFile;
     std::string keyFile;
     std::vector<std::string> hostNames;
+    std::size_t connectionsPerAddress = server::WebLimits().connectionsPerAddress;
 };
 
-constexpr std::size_t WebThreadCount = 64;
+/// Connections wait without a thread; these carry the traffic, answer from the databases and hash
+/// passwords, each 32 MB of memory.
+constexpr std::size_t NetworkThreadCount = 4;
+constexpr std::size_t WorkerThreadCount = 4;
+constexpr std::size_t HashThreadCount = 2;
 
 void Declare(CLI::App& app, Options& options) {
     app.option_defaults()->always_capture_default();
@@ -38,6 +44,9 @@ void Declare(CLI::App& app, Options& options) {
     auto* key = app.add_option("--key", options.keyFile, "Its PEM private key");
     certificate->check(CLI::ExistingFile)->needs(key);
     key->check(CLI::ExistingFile)->needs(certificate);
+    app.add_option("--connections-per-address", options.connectionsPerAddress,
+                   "How many connections one client address may hold open")
+        ->check(CLI::PositiveNumber);
     app.add_option("--name", options.hostNames,
                    "Names or addresses of this server, for the certificate made at first start")
         ->excludes(certificate);
@@ -64,13 +73,18 @@ void Serve(const Options& options) {
     sigaddset(&quitSignals, SIGINT);
     sigaddset(&quitSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
+    Log::Info("Up to {} open files", server::RaiseOpenFileLimit());
 
-    const server::WebServer web({.dataFolder = options.dataFolder,
-                                 .bundleFolders = ChooseBundleFolders(options),
-                                 .bindAddress = options.bindAddress,
-                                 .port = options.port,
-                                 .certificate = ChooseCertificate(options),
-                                 .threadCount = WebThreadCount});
+    const server::WebServer web(
+        {.dataFolder = options.dataFolder,
+         .bundleFolders = ChooseBundleFolders(options),
+         .bindAddress = options.bindAddress,
+         .port = options.port,
+         .certificate = ChooseCertificate(options),
+         .networkThreadCount = NetworkThreadCount,
+         .workerThreadCount = WorkerThreadCount,
+         .hashThreadCount = HashThreadCount,
+         .limits = {.connectionsPerAddress = options.connectionsPerAddress}});
     const auto relay =
         server::RelayServer::Start({.bindAddress = options.bindAddress, .port = options.relayPort});
     if (!relay) {

@@ -1,5 +1,6 @@
 #include "server/LocalServers.h"
 
+#include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "server/WebServer.h"
 #include "server/relay/RelayServer.h"

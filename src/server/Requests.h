@@ -8,21 +8,31 @@ namespace server {
 enum class Status {
     BadRequest = 400,
     Unauthorized = 401,
+    Forbidden = 403,
     NotFound = 404,
     LengthRequired = 411,
+    PayloadTooLarge = 413,
     UriTooLong = 414,
+    TooManyRequests = 429,
     InternalError = 500,
+    ServiceUnavailable = 503,
 };
 
 /// Thrown at a request that is the client's fault. The text goes to the client.
 class Refusal : public std::runtime_error {
 public:
     Refusal(Status status, const std::string& reason) : runtime_error(reason), _status(status) {}
+    /// Tells the client to try again in so many seconds.
+    Refusal(Status status, const std::string& reason, int retryAfterSeconds)
+        : runtime_error(reason), _status(status), _retryAfterSeconds(retryAfterSeconds) {}
 
     Status GetStatus() const { return _status; }
+    int RetryAfterSeconds() const { return _retryAfterSeconds; }
 
 private:
     Status _status;
+    /// 0 for none.
+    int _retryAfterSeconds = 0;
 };
 
 /// A request's JSON object. Whatever is missing or amiss in it throws a `Refusal`.

@@ -1,155 +1,565 @@
 #include "server/WebServer.h"
 
+#include "engine/core/Error.h"
 #include "engine/core/Log.h"
+#include "server/Requests.h"
+#include "server/accounts/AccountService.h"
+#include "server/scenarios/AuthorAccounts.h"
+#include "server/scenarios/ScenarioShelf.h"
 
-#include <httplib.h>
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <sys/resource.h>
+
+#include <array>
+#include <atomic>
+#include <thread>
+#include <unordered_map>
 
 namespace server {
 namespace {
 
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
 using engine::Json;
-using httplib::Request;
-using httplib::Response;
 
 constexpr std::size_t MaxBodySize = 4096;
 constexpr std::size_t MaxPathSize = 512;
-constexpr std::time_t IdleSeconds = 2;
+constexpr std::uint32_t MaxHeaderSize = 16 << 10;
+/// A download is timed over stretches of this many bytes.
+constexpr std::size_t DownloadStretch = 64 << 10;
+constexpr unsigned MaxRequestsPerConnection = 100;
+/// For the last words of a connection, which drain what the client still sends.
+constexpr auto GoodbyeDeadline = std::chrono::seconds(2);
+/// Open files kept for the databases, the bundles and the log.
+constexpr std::size_t ReservedFiles = 64;
+/// Before accepting again when there is no file left for a connection.
+constexpr auto AcceptPause = std::chrono::milliseconds(50);
 
-void Answer(Response& response, const Json& body) {
-    response.set_content(body.Dump(), "application/json");
+/// What the routes see of a request.
+struct Request {
+    std::string method;
+    /// Without the query, its escapes decoded.
+    std::string path;
+    std::string authorization;
+    std::string body;
+    std::string address;
+};
+
+struct Reply {
+    http::status status = http::status::ok;
+    std::string text;
+    /// Sent in place of the text.
+    std::shared_ptr<const OfferedBundle> bundle;
+    int retryAfterSeconds = 0;
+};
+
+Reply Answer(const Json& body) {
+    return {.text = body.Dump()};
 }
 
-void Refuse(Response& response, Status status, std::string_view reason) {
-    response.status = static_cast<int>(status);
-    Answer(response, Json::Object({{"error", reason}}));
+Reply Refuse(http::status status, std::string_view reason, int retryAfterSeconds = 0) {
+    return {.status = status,
+            .text = Json::Object({{"error", reason}}).Dump(),
+            .retryAfterSeconds = retryAfterSeconds};
 }
 
-void AnswerFailure(const Request&, Response& response, std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Refusal& refusal) {
-        Refuse(response, refusal.GetStatus(), refusal.what());
-    } catch (const std::exception& error) {
-        engine::Log::Error("A request failed: {}", error.what());
-        Refuse(response, Status::InternalError, "The server has a problem");
-    }
+Reply Refuse(Status status, std::string_view reason, int retryAfterSeconds = 0) {
+    return Refuse(static_cast<http::status>(status), reason, retryAfterSeconds);
 }
 
-/// Runs before the body is read. The library bounds only plain bodies of a declared length.
-httplib::Server::HandlerResponse Screen(const Request& request, Response&) {
-    if (request.path.size() > MaxPathSize)
-        throw Refusal(Status::UriTooLong, "The path is too long");
-    if (request.method != "GET" && !request.has_header("Content-Length")) {
-        throw Refusal(Status::LengthRequired, "The body needs a length");
-    }
-    for (const char* header : {"Transfer-Encoding", "Content-Encoding", "Range"}) {
-        if (request.has_header(header)) {
-            throw Refusal(Status::BadRequest, fmt::format("{} is not supported", header));
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+/// None for a broken escape.
+std::optional<std::string> Unescape(std::string_view path) {
+    std::string text;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] != '%') {
+            text += path[i];
+            continue;
         }
+        if (i + 2 >= path.size() || HexDigit(path[i + 1]) < 0 || HexDigit(path[i + 2]) < 0) {
+            return std::nullopt;
+        }
+        text += static_cast<char>(HexDigit(path[i + 1]) * 16 + HexDigit(path[i + 2]));
+        i += 2;
     }
-    return httplib::Server::HandlerResponse::Unhandled;
+    return text;
 }
 
-std::string BearerOf(const Request& request) {
+constexpr std::string_view PlayerPath = "/api/player/";
+constexpr std::string_view BundlePath = "/scenarios/";
+
+std::string_view View(beast::string_view text) {
+    return {text.data(), text.size()};
+}
+
+std::string BearerOf(std::string_view header) {
     constexpr std::string_view Scheme = "Bearer ";
-    const std::string header = request.get_header_value("Authorization");
-    return header.starts_with(Scheme) ? header.substr(Scheme.size()) : "";
+    return header.starts_with(Scheme) ? std::string(header.substr(Scheme.size())) : "";
 }
 
-void SendBundle(Response& response, std::shared_ptr<const OfferedBundle> bundle) {
-    if (!bundle) throw Refusal(Status::NotFound, "No such scenario");
-    response.set_content_provider(
-        bundle->bytes.size(), "application/zip",
-        [bundle](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            return sink.write(bundle->bytes.data() + offset, length);
-        });
-}
+/// A request's answer is worked out on one of these; a slow one delays only its kind.
+enum class Pool { Workers, Hashers };
 
-std::unique_ptr<httplib::Server> MakeServer(const std::optional<Certificate>& certificate) {
-    if (!certificate) return std::make_unique<httplib::Server>();
-    const auto& [certificateFile, keyFile] = *certificate;
-    auto server = std::make_unique<httplib::SSLServer>(certificateFile.c_str(), keyFile.c_str());
-    if (!server->is_valid()) {
-        throw engine::Error("Cannot use the certificate {} with the key {}",
-                            certificateFile.string(), keyFile.string());
-    }
-    return server;
+struct Job {
+    Pool pool = Pool::Workers;
+    std::function<Reply()> run;
+};
+
+std::size_t OpenFileLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    return limit.rlim_cur;
 }
 
 } // namespace
 
-WebServer::WebServer(const WebSettings& settings)
-    : _accounts(settings.dataFolder / "accounts.db"), _authors(settings.dataFolder / "authors.db"),
-      _shelf(settings.bundleFolders), _isSecure(settings.certificate.has_value()),
-      _http(MakeServer(settings.certificate)) {
-    _http->new_task_queue = [count = settings.threadCount] {
-        return std::make_unique<httplib::ThreadPool>(count).release();
-    };
-    // A connection occupies a thread, so each carries one request.
-    _http->set_keep_alive_max_count(1).set_keep_alive_timeout(IdleSeconds).set_tcp_nodelay(true);
-    _http->set_payload_max_length(MaxBodySize);
-    _http->set_pre_routing_handler(&Screen).set_exception_handler(&AnswerFailure);
-    RouteAccounts();
-    RouteScenarios();
-    Listen(settings);
+class WebServer::Impl {
+public:
+    explicit Impl(const WebSettings& settings);
+    ~Impl();
+
+    std::uint16_t Port() const { return _port; }
+    bool IsSecure() const { return _tls.has_value(); }
+    const WebLimits& Limits() const { return _limits; }
+
+    /// Counts the connection from `address` for as long as the result lives; none past a limit.
+    std::shared_ptr<void> Admit(const std::string& address);
+    /// Works out the answer off the network's threads and hands it to `done` there.
+    void Dispatch(Request request, std::function<void(Reply)> done);
+
+private:
+    Job Route(const Request& request);
+    void Accept();
+    void Start(tcp::socket socket);
+    void Release(const std::string& address);
+
+    AccountService _accounts;
+    AuthorAccounts _authors;
+    ScenarioShelf _shelf;
+    const WebLimits _limits;
+    std::optional<ssl::context> _tls;
+
+    std::mutex _connectionsMutex;
+    std::unordered_map<std::string, std::size_t> _connectionsByAddress;
+    std::size_t _connectionCount = 0;
+    const std::size_t _maxConnectionCount;
+    std::atomic<std::size_t> _queuedHashes = 0;
+
+    // Declared last, so that the sessions that they still hold go first.
+    asio::thread_pool _workers;
+    asio::thread_pool _hashers;
+    asio::io_context _network;
+    tcp::acceptor _acceptor{_network};
+    asio::steady_timer _acceptPause{_network};
+    std::uint16_t _port = 0;
+    std::vector<std::jthread> _networkThreads;
+};
+
+namespace {
+
+/// One connection: TLS when `Stream` is an `ssl_stream`. It lives as long as an operation of its
+/// own is under way, each with a deadline, so a client that stops costs only its connection.
+template <class Stream>
+class Session : public std::enable_shared_from_this<Session<Stream>> {
+public:
+    static constexpr bool IsSecure = !std::is_same_v<Stream, beast::tcp_stream>;
+
+    Session(WebServer::Impl& server, Stream stream, std::string address, std::shared_ptr<void> slot)
+        : _server(server), _stream(std::move(stream)), _address(std::move(address)),
+          _slot(std::move(slot)) {}
+
+    void Start() {
+        Socket().expires_after(_server.Limits().headerDeadline);
+        if constexpr (IsSecure) {
+            _stream.async_handshake(ssl::stream_base::server,
+                                    [self = this->shared_from_this()](beast::error_code error) {
+                                        if (!error) self->ReadHeader();
+                                    });
+        } else {
+            ReadHeader();
+        }
+    }
+
+private:
+    beast::tcp_stream& Socket() { return beast::get_lowest_layer(_stream); }
+
+    void ReadHeader() {
+        _parser.emplace();
+        _parser->header_limit(MaxHeaderSize);
+        _parser->body_limit(MaxBodySize);
+        http::async_read_header(
+            _stream, _buffer, *_parser,
+            [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                self->OnHeader(error);
+            });
+    }
+
+    void OnHeader(beast::error_code error) {
+        if (error == http::error::header_limit) {
+            return Send(
+                Refuse(http::status::request_header_fields_too_large, "The headers are too large"),
+                false);
+        }
+        if (error == http::error::body_limit) {
+            return Send(Refuse(Status::PayloadTooLarge, "The body is too large"), false);
+        }
+        if (error) {
+            // A client that went or stopped is not told; one that sent nonsense is.
+            const bool isNonsense =
+                error.category() == http::make_error_code(http::error::bad_target).category() &&
+                error != http::error::end_of_stream && error != http::error::partial_message;
+            if (isNonsense) Send(Refuse(Status::BadRequest, "The request is malformed"), false);
+            return;
+        }
+
+        if (const auto refusal = Screen()) return Send(*refusal, false);
+        Socket().expires_after(_server.Limits().bodyDeadline);
+        if (beast::iequals(_parser->get()[http::field::expect], "100-continue")) {
+            _continue = {http::status::continue_, _parser->get().version()};
+            return http::async_write(
+                _stream, _continue,
+                [self = this->shared_from_this()](beast::error_code failure, std::size_t) {
+                    if (!failure) self->ReadBody();
+                });
+        }
+        ReadBody();
+    }
+
+    /// Whatever a request may not be, told before its body is read.
+    std::optional<Reply> Screen() const {
+        const auto& header = _parser->get();
+        const std::string_view target = View(header.target());
+        if (target.substr(0, target.find('?')).size() > MaxPathSize) {
+            return Refuse(Status::UriTooLong, "The path is too long");
+        }
+        const bool hasLength = header.count(http::field::content_length) > 0;
+        if (header.method() != http::verb::get && !hasLength) {
+            return Refuse(Status::LengthRequired, "The body needs a length");
+        }
+        for (const http::field field :
+             {http::field::transfer_encoding, http::field::content_encoding, http::field::range}) {
+            if (header.count(field)) {
+                return Refuse(Status::BadRequest,
+                              fmt::format("{} is not supported", View(http::to_string(field))));
+            }
+        }
+        if (_parser->content_length().value_or(0) > MaxBodySize) {
+            return Refuse(Status::PayloadTooLarge, "The body is too large");
+        }
+        return std::nullopt;
+    }
+
+    void ReadBody() {
+        http::async_read(_stream, _buffer, *_parser,
+                         [self = this->shared_from_this()](beast::error_code error, std::size_t) {
+                             if (!error) self->Dispatch();
+                         });
+    }
+
+    void Dispatch() {
+        // No deadline runs while the answer is worked out; the client waits, not the server.
+        Socket().expires_never();
+        auto& message = _parser->get();
+        const std::string_view target = View(message.target());
+        const auto path = Unescape(target.substr(0, target.find('?')));
+        _keepAlive = message.keep_alive() && ++_requestCount < MaxRequestsPerConnection;
+        if (!path) return Send(Refuse(Status::BadRequest, "The path is malformed"), false);
+
+        Request request{.method = std::string(message.method_string()),
+                        .path = *path,
+                        .authorization = BearerOf(View(message[http::field::authorization])),
+                        .body = std::move(message.body()),
+                        .address = _address};
+        _server.Dispatch(std::move(request), [self = this->shared_from_this()](Reply reply) {
+            asio::post(self->_stream.get_executor(), [self, reply = std::move(reply)]() mutable {
+                self->Send(std::move(reply), self->_keepAlive);
+            });
+        });
+    }
+
+    void Send(Reply reply, bool keepAlive) {
+        _keepAlive = keepAlive;
+        _reply = std::move(reply);
+        const std::string_view bytes =
+            _reply.bundle ? std::string_view(_reply.bundle->bytes) : std::string_view(_reply.text);
+        _response.emplace(_reply.status, 11);
+        _response->set(http::field::content_type,
+                       _reply.bundle ? "application/zip" : "application/json");
+        if (_reply.retryAfterSeconds > 0) {
+            _response->set(http::field::retry_after, std::to_string(_reply.retryAfterSeconds));
+        }
+        _response->body() = {bytes.data(), bytes.size()};
+        _response->keep_alive(_keepAlive);
+        _response->prepare_payload();
+        _serializer.emplace(*_response);
+        _stretchWritten = 0;
+        Socket().expires_after(StretchDeadline());
+        Write();
+    }
+
+    std::chrono::milliseconds StretchDeadline() const {
+        const double seconds =
+            double(DownloadStretch) / double(_server.Limits().minDownloadBytesPerSecond);
+        return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000.0));
+    }
+
+    void Write() {
+        _serializer->limit(DownloadStretch);
+        http::async_write_some(
+            _stream, *_serializer,
+            [self = this->shared_from_this()](beast::error_code error, std::size_t size) {
+                if (error) return;
+                // The deadline is renewed only for a whole stretch, so a trickle cannot hold it.
+                self->_stretchWritten += size;
+                if (self->_stretchWritten >= DownloadStretch) {
+                    self->_stretchWritten = 0;
+                    self->Socket().expires_after(self->StretchDeadline());
+                }
+                if (!self->_serializer->is_done()) return self->Write();
+                self->_serializer.reset();
+                self->_response.reset();
+                self->_reply = {};
+                if (!self->_keepAlive) return self->Close();
+                self->Socket().expires_after(self->_server.Limits().headerDeadline);
+                self->ReadHeader();
+            });
+    }
+
+    /// Unread bytes at a close would make the system reset the connection, and the client might
+    /// lose the answer, so they are drained for a moment.
+    void Close() {
+        Socket().expires_after(GoodbyeDeadline);
+        if constexpr (IsSecure) {
+            _stream.async_shutdown([self = this->shared_from_this()](beast::error_code) {});
+        } else {
+            beast::error_code ignored;
+            Socket().socket().shutdown(tcp::socket::shutdown_send, ignored);
+            Drain();
+        }
+    }
+
+    void Drain() {
+        _stream.async_read_some(asio::buffer(_drained), [self = this->shared_from_this()](
+                                                            beast::error_code error, std::size_t) {
+            if (!error) self->Drain();
+        });
+    }
+
+    WebServer::Impl& _server;
+    Stream _stream;
+    const std::string _address;
+    const std::shared_ptr<void> _slot;
+    beast::flat_buffer _buffer{MaxHeaderSize + MaxBodySize};
+    std::optional<http::request_parser<http::string_body>> _parser;
+    http::response<http::empty_body> _continue;
+    unsigned _requestCount = 0;
+    bool _keepAlive = false;
+    Reply _reply;
+    std::optional<http::response<http::span_body<const char>>> _response;
+    std::optional<http::response_serializer<http::span_body<const char>>> _serializer;
+    std::size_t _stretchWritten = 0;
+    std::array<char, 4096> _drained{};
+};
+
+ssl::context MakeTls(const Certificate& certificate) {
+    ssl::context context(ssl::context::tls_server);
+    SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
+    beast::error_code error;
+    context.use_certificate_chain_file(certificate.certificateFile.string(), error);
+    if (!error)
+        context.use_private_key_file(certificate.keyFile.string(), ssl::context::pem, error);
+    if (error) {
+        throw engine::Error("Cannot use the certificate {} with the key {}",
+                            certificate.certificateFile.string(), certificate.keyFile.string());
+    }
+    return context;
 }
 
-WebServer::~WebServer() {
-    // Stopping has no effect until the thread has begun to listen.
-    while (!_http->is_running()) {
-        if (_listening.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready) return;
+} // namespace
+
+WebServer::Impl::Impl(const WebSettings& settings)
+    : _accounts(settings.dataFolder / "accounts.db"), _authors(settings.dataFolder / "authors.db"),
+      _shelf(settings.bundleFolders), _limits(settings.limits),
+      _maxConnectionCount(std::max<std::size_t>(OpenFileLimit(), 2 * ReservedFiles) -
+                          ReservedFiles),
+      _workers(settings.workerThreadCount), _hashers(settings.hashThreadCount) {
+    if (settings.certificate) _tls.emplace(MakeTls(*settings.certificate));
+    try {
+        const tcp::endpoint endpoint(asio::ip::make_address(settings.bindAddress), settings.port);
+        _acceptor.open(endpoint.protocol());
+        _acceptor.set_option(asio::socket_base::reuse_address(true));
+        _acceptor.bind(endpoint);
+        _acceptor.listen(asio::socket_base::max_listen_connections);
+        _port = _acceptor.local_endpoint().port();
+    } catch (const std::exception&) {
+        throw engine::Error("Cannot listen on TCP {}:{}", settings.bindAddress, settings.port);
     }
-    _http->stop();
-    _listening.wait();
+    Accept();
+    for (std::size_t i = 0; i < std::max<std::size_t>(settings.networkThreadCount, 1); ++i) {
+        _networkThreads.emplace_back([this] { _network.run(); });
+    }
+}
+
+WebServer::Impl::~Impl() {
+    _network.stop();
+    _networkThreads.clear();
+    _workers.join();
+    _hashers.join();
+}
+
+void WebServer::Impl::Accept() {
+    _acceptor.async_accept(asio::make_strand(_network),
+                           [this](beast::error_code error, tcp::socket socket) {
+                               if (error == asio::error::operation_aborted) return;
+                               if (!error) {
+                                   Start(std::move(socket));
+                                   return Accept();
+                               }
+                               // Out of files, most likely: each closing connection frees one.
+                               _acceptPause.expires_after(AcceptPause);
+                               _acceptPause.async_wait([this](beast::error_code failure) {
+                                   if (!failure) Accept();
+                               });
+                           });
+}
+
+void WebServer::Impl::Start(tcp::socket socket) {
+    beast::error_code error;
+    const tcp::endpoint peer = socket.remote_endpoint(error);
+    if (error) return;
+    std::string address = peer.address().to_string();
+    auto slot = Admit(address);
+    if (!slot) return;
+    socket.set_option(tcp::no_delay(true), error);
+    if (_tls) {
+        using Secure = beast::ssl_stream<beast::tcp_stream>;
+        std::make_shared<Session<Secure>>(*this, Secure(std::move(socket), *_tls),
+                                          std::move(address), std::move(slot))
+            ->Start();
+    } else {
+        std::make_shared<Session<beast::tcp_stream>>(*this, beast::tcp_stream(std::move(socket)),
+                                                     std::move(address), std::move(slot))
+            ->Start();
+    }
+}
+
+std::shared_ptr<void> WebServer::Impl::Admit(const std::string& address) {
+    const std::scoped_lock lock(_connectionsMutex);
+    std::size_t& count = _connectionsByAddress[address];
+    if (count >= _limits.connectionsPerAddress || _connectionCount >= _maxConnectionCount) {
+        if (count == 0) _connectionsByAddress.erase(address);
+        return nullptr;
+    }
+    ++count;
+    ++_connectionCount;
+    return {this, [this, address](void*) { Release(address); }};
+}
+
+void WebServer::Impl::Release(const std::string& address) {
+    const std::scoped_lock lock(_connectionsMutex);
+    --_connectionCount;
+    if (--_connectionsByAddress[address] == 0) _connectionsByAddress.erase(address);
+}
+
+void WebServer::Impl::Dispatch(Request request, std::function<void(Reply)> done) {
+    const auto shared = std::make_shared<const Request>(std::move(request));
+    Job job = Route(*shared);
+    if (job.pool == Pool::Hashers && ++_queuedHashes > _limits.queuedHashes) {
+        --_queuedHashes;
+        return done(Refuse(Status::ServiceUnavailable, "The server is busy; try again soon", 1));
+    }
+    const auto work = [shared, run = std::move(job.run), done = std::move(done)] {
+        try {
+            done(run());
+        } catch (const Refusal& refusal) {
+            done(Refuse(refusal.GetStatus(), refusal.what(), refusal.RetryAfterSeconds()));
+        } catch (const std::exception& error) {
+            engine::Log::Error("A request failed: {}", error.what());
+            done(Refuse(Status::InternalError, "The server has a problem"));
+        }
+    };
+    if (job.pool == Pool::Workers) return asio::post(_workers, work);
+    asio::post(_hashers, [this, work] {
+        work();
+        --_queuedHashes;
+    });
+}
+
+Job WebServer::Impl::Route(const Request& request) {
+    const std::string& path = request.path;
+    const auto body = [&request] { return RequestBody::Parse(request.body); };
+    if (request.method == "POST") {
+        if (path.starts_with(PlayerPath) && path.size() > PlayerPath.size() &&
+            std::ranges::all_of(path.substr(PlayerPath.size()),
+                                [](char c) { return c >= 'a' && c <= 'z'; })) {
+            return {Pool::Workers, [this, &request, body] {
+                        return Answer(_accounts.Handle(request.path.substr(PlayerPath.size()),
+                                                       request.authorization, body(),
+                                                       request.address));
+                    }};
+        }
+        if (path == "/api/register") {
+            return {Pool::Hashers, [this, &request, body] {
+                        return Answer(_authors.Register(body(), request.address));
+                    }};
+        }
+        if (path == "/api/login") {
+            return {Pool::Hashers, [this, &request, body] {
+                        return Answer(_authors.Login(body(), request.address));
+                    }};
+        }
+    } else if (request.method == "GET") {
+        if (path == "/api/list") {
+            return {Pool::Workers, [this] {
+                        return Answer(
+                            Json::Object({{"Scenarios", _shelf.List()}, {"ErrorMessage", ""}}));
+                    }};
+        }
+        if (path.starts_with(BundlePath) && path.size() > BundlePath.size()) {
+            return {Pool::Workers, [this, &request] {
+                        // The name is never used as a path.
+                        auto bundle =
+                            _shelf.Find(std::string_view(request.path).substr(BundlePath.size()));
+                        if (!bundle) throw Refusal(Status::NotFound, "No such scenario");
+                        return Reply{.bundle = std::move(bundle)};
+                    }};
+        }
+    }
+    return {Pool::Workers, []() -> Reply { throw Refusal(Status::NotFound, "No such page"); }};
+}
+
+WebServer::WebServer(const WebSettings& settings) : _impl(std::make_unique<Impl>(settings)) {}
+
+WebServer::~WebServer() = default;
+
+std::uint16_t WebServer::Port() const {
+    return _impl->Port();
 }
 
 std::string WebServer::LocalUrl() const {
-    return fmt::format("{}://127.0.0.1:{}", _isSecure ? "https" : "http", _port);
+    return fmt::format("{}://127.0.0.1:{}", _impl->IsSecure() ? "https" : "http", Port());
 }
 
-void WebServer::RouteAccounts() {
-    _http->Post("/api/player/([a-z]+)", [this](const Request& request, Response& response) {
-        Answer(response, _accounts.Handle(request.matches.str(1), BearerOf(request),
-                                          RequestBody::Parse(request.body)));
-    });
-}
-
-void WebServer::RouteScenarios() {
-    _http->Get("/api/list", [this](const Request&, Response& response) {
-        Answer(response, Json::Object({{"Scenarios", _shelf.List()}, {"ErrorMessage", ""}}));
-    });
-    _http->Get("/scenarios/(.+)", [this](const Request& request, Response& response) {
-        SendBundle(response, _shelf.Find(request.matches.str(1)));
-    });
-    _http->Post("/api/register", [this](const Request& request, Response& response) {
-        Answer(response, _authors.Register(RequestBody::Parse(request.body)));
-    });
-    _http->Post("/api/login", [this](const Request& request, Response& response) {
-        Answer(response, _authors.Login(RequestBody::Parse(request.body)));
-    });
-}
-
-void WebServer::Listen(const WebSettings& settings) {
-    // The library's own options would let a second server share the port unnoticed.
-    const auto listener = std::make_shared<int>(-1);
-    _http->set_socket_options([listener](int socket) {
-        const int on = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        *listener = socket;
-    });
-    int port = settings.port;
-    if (port == 0) {
-        port = _http->bind_to_any_port(settings.bindAddress);
-    } else if (!_http->bind_to_port(settings.bindAddress, port)) {
-        port = -1;
+std::size_t RaiseOpenFileLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
     }
-    if (port < 0) {
-        throw engine::Error("Cannot listen on TCP {}:{}", settings.bindAddress, settings.port);
-    }
-    _port = static_cast<std::uint16_t>(port);
-    // The library is built to let only five connections queue.
-    listen(*listener, SOMAXCONN);
-    _listening = std::async(std::launch::async, [this] { return _http->listen_after_bind(); });
+    return OpenFileLimit();
 }
 
 } // namespace server

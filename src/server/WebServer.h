@@ -1,18 +1,27 @@
 #pragma once
 
 #include "server/Certificate.h"
-#include "server/accounts/AccountService.h"
-#include "server/scenarios/AuthorAccounts.h"
-#include "server/scenarios/ScenarioShelf.h"
 
-#include <future>
+#include <chrono>
+#include <memory>
 #include <optional>
-
-namespace httplib {
-class Server;
-}
+#include <vector>
 
 namespace server {
+
+/// What a client may hold of the service, and for how long.
+struct WebLimits {
+    /// From the connection to the end of the headers, a TLS handshake included; also how long a
+    /// kept connection may wait for its next request.
+    std::chrono::milliseconds headerDeadline = std::chrono::seconds(10);
+    /// From the headers to the end of the body.
+    std::chrono::milliseconds bodyDeadline = std::chrono::seconds(10);
+    /// A download slower than this, over each stretch of 64 KB, is cut off.
+    std::size_t minDownloadBytesPerSecond = 16 << 10;
+    std::size_t connectionsPerAddress = 128;
+    /// Of the passwords that wait to be hashed; more are answered 503 at once.
+    std::size_t queuedHashes = 32;
+};
 
 struct WebSettings {
     /// Holds the databases.
@@ -23,32 +32,33 @@ struct WebSettings {
     std::uint16_t port = 0;
     /// None for plain HTTP, which clients speak on loopback only.
     std::optional<Certificate> certificate;
-    std::size_t threadCount = 4;
+    /// Of the threads that carry connections, and of those that answer requests from the
+    /// databases. Passwords have threads of their own.
+    std::size_t networkThreadCount = 2;
+    std::size_t workerThreadCount = 2;
+    std::size_t hashThreadCount = 2;
+    WebLimits limits;
 };
 
 /// Serves the accounts service and the scenario service, on threads of its own, while it lives.
+/// A connection costs no thread while it waits, so slow clients delay only themselves.
 class WebServer {
 public:
     /// Throws an `engine::Error` when the databases, the certificate or the address cannot be used.
     explicit WebServer(const WebSettings& settings);
     ~WebServer();
 
-    std::uint16_t Port() const { return _port; }
+    std::uint16_t Port() const;
     /// The address at which this machine reaches it.
     std::string LocalUrl() const;
 
-private:
-    void RouteAccounts();
-    void RouteScenarios();
-    void Listen(const WebSettings& settings);
+    class Impl;
 
-    AccountService _accounts;
-    AuthorAccounts _authors;
-    ScenarioShelf _shelf;
-    bool _isSecure;
-    std::uint16_t _port = 0;
-    std::unique_ptr<httplib::Server> _http;
-    std::future<bool> _listening;
+private:
+    std::unique_ptr<Impl> _impl;
 };
+
+/// Raises this process's limit of open files as far as the system allows; returns the limit.
+std::size_t RaiseOpenFileLimit();
 
 } // namespace server

@@ -33,9 +33,9 @@ Json Serve(std::string_view line) {
     const std::string_view operation = TakeWord(line);
     const std::string credential = CredentialOf(TakeWord(line));
     const RequestBody body = RequestBody::Parse(line);
-    if (operation == "register") return authors.Register(body);
-    if (operation == "login") return authors.Login(body);
-    return accounts.Handle(operation, credential, body);
+    if (operation == "register") return authors.Register(body, "fuzz");
+    if (operation == "login") return authors.Login(body, "fuzz");
+    return accounts.Handle(operation, credential, body, "fuzz");
 }
 
 } // namespace

@@ -25,9 +25,11 @@ public:
         return Ask<engine::BackendReply>(&Backend::LogEvent, "earnxp",
                                          Backend::Attributes{{"xp", xp}});
     }
-    engine::BackendReply Score(std::int64_t earned, std::int64_t total) {
+    engine::BackendReply Score(std::int64_t earned, std::int64_t total,
+                               std::string_view scenario = "Hill") {
         const Backend::Attributes attributes{{"XpEarned", earned}, {"XpTotal", total}};
-        return Ask<engine::BackendReply>(&Backend::LogEvent, "HillSoloScore", attributes);
+        return Ask<engine::BackendReply>(&Backend::LogEvent, fmt::format("{}SoloScore", scenario),
+                                         attributes);
     }
     int Xp() {
         return Ask<engine::AccountDetailsReply>(&Backend::RequestAccountDetails)

@@ -77,6 +77,24 @@ TEST_F(ScenariosTest, ListsSoundBundlesAndServesThemByTitleOnly) {
     EXPECT_EQ(log.Count("Not offering"), 4);
 }
 
+TEST_F(ScenariosTest, ATitleIsMatchedExactlyAndNoneReadsAsAnothersOnAPlatform) {
+    const std::string dunes = Pack("a.scenario", R"({"Title":"Dunes"})");
+    Pack("b.scenario", R"({"Title":"DunesWebGL"})");
+    const std::string hill = Pack("c.scenario", R"({"Title":"HillAndroid"})");
+    EXPECT_EQ(List()["Scenarios"].Items().size(), 2u);
+    EXPECT_TRUE(log.Contains("'DunesWebGL' would be taken for 'Dunes'"));
+
+    const auto download = [&](const std::string& name) {
+        device.Fetch({.url = service.Url() + "/scenarios/" + name, .downloadFile = folder / "got"});
+        return Files::Read(folder / "got");
+    };
+    EXPECT_EQ(download("DunesWebGL"), dunes);
+    EXPECT_EQ(download("Dunes"), dunes);
+    // A Linux client asks for the title alone.
+    EXPECT_EQ(download("HillAndroid"), hill);
+    EXPECT_EQ(download("HillAndroidStandaloneOSX"), hill);
+}
+
 TEST_F(ScenariosTest, AuthorsRegisterAndLogIn) {
     const std::string first = Post("/api/register", "Ann", "tiger-tank")["Token"].AsText();
     const Json login = Post("/api/login", "Ann", "tiger-tank");

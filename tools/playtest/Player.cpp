@@ -54,6 +54,7 @@ void Player::Dispatch(const Command& command) {
     case Verb::Key: return UseKey(words[0], words[1]);
     case Verb::Look: TurnView(numbers[0], numbers[1]); return _stage.Step();
     case Verb::LookAt: return LookAt(words[0]);
+    case Verb::Wheel: InputFeed::TurnWheel({0.0f, numbers[0]}); return _stage.Step();
     case Verb::Click: return Click(words[0]);
     case Verb::Autoplay: return Autoplay(_stage, numbers[0]);
     case Verb::ExpectText: return ExpectText(words[0], numbers[0]);

@@ -29,6 +29,7 @@ constexpr Grammar Grammars[] = {
     {"key", Verb::Key, 2, 0, "NAME down|up|tap"},
     {"look", Verb::Look, 0, 2, "YAW PITCH"},
     {"look-at", Verb::LookAt, 1, 0, "NAME"},
+    {"wheel", Verb::Wheel, 0, 1, "NOTCHES"},
     {"click", Verb::Click, 1, 0, "TEXT"},
     {"autoplay", Verb::Autoplay, 0, 1, "SECONDS"},
     {"expect-text", Verb::ExpectText, 1, 1, "TEXT SECONDS"},

@@ -11,6 +11,7 @@ enum class Verb {
     Key,
     Look,
     LookAt,
+    Wheel,
     Click,
     Autoplay,
     ExpectText,

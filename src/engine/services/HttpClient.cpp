@@ -28,8 +28,9 @@ std::shared_ptr<HttpRequest> HttpClient::Post(std::string url, std::string body,
                  .body = std::move(body)});
 }
 
-std::shared_ptr<HttpRequest> HttpClient::Download(std::string url, std::filesystem::path file) {
-    return Send({.url = std::move(url), .downloadFile = std::move(file)});
+std::shared_ptr<HttpRequest> HttpClient::Download(std::string url, std::filesystem::path file,
+                                                  std::uintmax_t maxSize) {
+    return Send({.url = std::move(url), .downloadFile = std::move(file), .maxSize = maxSize});
 }
 
 void HttpClient::Pump() {

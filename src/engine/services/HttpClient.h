@@ -21,6 +21,9 @@ struct HttpRequestOptions {
     /// When set, the answer replaces this file in place of being held in memory. The file is
     /// touched only by a complete answer with a success status.
     std::filesystem::path downloadFile;
+    /// Of the answer's body, in bytes. A larger one fails; one that says its size beforehand fails
+    /// before any of it is received.
+    std::uintmax_t maxSize = 8 << 20;
 };
 
 /// A request under way or finished. Poll it from a routine: what it reports changes only when its
@@ -30,6 +33,8 @@ public:
     bool IsDone() const { return _isDone; }
     /// No complete answer came: unreachable, untrusted, stalled, cut short, too large or aborted.
     bool IsNetworkError() const { return _statusCode == 0 && _isDone; }
+    /// The answer was larger than the request allowed.
+    bool IsTooLarge() const { return _isTooLarge; }
     /// The answer's status is not one of success.
     bool IsHttpError() const { return _statusCode >= 300; }
     /// 0 without an answer.
@@ -50,6 +55,7 @@ private:
 
     bool _isDone = false;
     bool _isAborted = false;
+    bool _isTooLarge = false;
     int _statusCode = 0;
     std::string _error;
     std::string _text;
@@ -76,7 +82,8 @@ public:
     std::shared_ptr<HttpRequest> Get(std::string url);
     std::shared_ptr<HttpRequest> Post(std::string url, std::string body,
                                       std::string_view contentType = "application/json");
-    std::shared_ptr<HttpRequest> Download(std::string url, std::filesystem::path file);
+    std::shared_ptr<HttpRequest> Download(std::string url, std::filesystem::path file,
+                                          std::uintmax_t maxSize);
 
     /// Brings every request up to date.
     void Pump();

@@ -15,8 +15,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr std::size_t MaxTextSize = 8 << 20;
-constexpr std::size_t MaxDownloadSize = 256 << 20;
 constexpr int PollMilliseconds = 20;
 constexpr const char* AbortedText = "Request aborted";
 
@@ -57,7 +55,10 @@ public:
         const CURLcode result = Wait(stop);
         if (_file.is_open()) _file.close();
         RequireWritten();
-        if (_receivedSize > SizeLimit()) throw Error("The answer is too large");
+        if (_receivedSize > SizeLimit() || result == CURLE_FILESIZE_EXCEEDED) {
+            _transfer._isTooLarge = true;
+            throw Error("The answer is larger than {} bytes", SizeLimit());
+        }
         if (result != CURLE_OK) {
             throw Error("{}", _errorText[0] ? _errorText.data() : curl_easy_strerror(result));
         }
@@ -103,6 +104,7 @@ private:
 
     void SetCallbacks() {
         Set(CURLOPT_NOSIGNAL, 1L);
+        Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(SizeLimit()));
         // Otherwise an abort would wait for a name look-up that hangs.
         Set(CURLOPT_QUICK_EXIT, 1L);
         Set(CURLOPT_ERRORBUFFER, _errorText.data());
@@ -129,7 +131,7 @@ private:
         throw Error("{}", AbortedText);
     }
 
-    std::size_t SizeLimit() const { return _transfer.IsDownload() ? MaxDownloadSize : MaxTextSize; }
+    std::uintmax_t SizeLimit() const { return _transfer._options.maxSize; }
 
     void RequireWritten() const {
         if (_file.fail()) {
@@ -222,6 +224,7 @@ void HttpTransfer::Finish() {
 
     HttpRequest& request = *_request;
     request._isDone = true;
+    request._isTooLarge = _isTooLarge;
     request._error = _failure;
     if (!_failure.empty()) return;
     request._statusCode = _statusCode;

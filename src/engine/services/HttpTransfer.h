@@ -36,9 +36,10 @@ private:
 
     std::atomic<float> _downloadProgress = 0.0f;
     std::atomic<float> _uploadProgress = 0.0f;
-    /// The three fields after this one belong to the thread until it is set.
+    /// The four fields after this one belong to the thread until it is set.
     std::atomic<bool> _hasEnded = false;
     int _statusCode = 0;
+    bool _isTooLarge = false;
     std::string _failure;
     std::string _text;
     std::jthread _thread;

@@ -2,6 +2,7 @@
 #include "engine/scene/reflection/TypeRegistry.h"
 #include "game/GameTypes.h"
 #include "game/input/Activators.h"
+#include "game/input/ClearHatch.h"
 #include "game/input/DesktopInput.h"
 #include "game/input/DeviceMounts.h"
 #include "game/input/Faders.h"
@@ -18,7 +19,7 @@ namespace Zelkova {
 
 void RegisterInputTypes(engine::TypeRegistry& types) {
     types.Add<InputSourceSelector, VehicleInput, DesktopInput, ControlInput, TouchJoystick>();
-    types.Add<Reticle, MoveToWorldCursor, TargetOverlay, ScreenFader, RecenterFader>();
+    types.Add<Reticle, MoveToWorldCursor, TargetOverlay, ScreenFader, RecenterFader, ClearHatch>();
     types.Add<GazeInputModule, ReticleInputModule, AutoRaycaster, VrKeyboardPropertyDelegate>();
     types.Add<ActivateChildrenOnPlatform, ActivateChildrenWhenPointerAvailable,
               DeactivateChildrenWhenPointerAvailable, ActivateChildrenWithDelay,

@@ -11,9 +11,19 @@ namespace Zelkova {
 using namespace engine;
 
 void ViewPointerModule::Process() {
+    const Vec2 position = ViewportPoint() * Headset::Current().EyeImageSize();
     ProcessSelection();
-    PointAt(ViewportPoint() * Headset::Current().EyeImageSize());
+    PointAt(position);
     ProcessPress(Input::Button("Submit"));
+    // At the desk the mouse turns the view, and so slides the pointer over what the held button
+    // grips: that drags a list, and the wheel scrolls it.
+    if (Headset::Current().HeadPose() || !Input::IsMousePresent()) return;
+    const UiHit& pressed = Pointer().pressHit;
+    const Camera* const camera = Camera::Main();
+    const Vec2 slide =
+        pressed.object && camera ? position - Vec2(camera->WorldToScreen(pressed.point)) : Vec2();
+    ProcessDrag(slide);
+    ProcessScroll(Input::WheelDelta());
 }
 
 bool GazeInputModule::WantsToBeActive() const {

@@ -4,7 +4,8 @@
 
 namespace Zelkova {
 
-/// Works the interface with a point of the view and the "Submit" button. It never drags.
+/// Works the interface with a point of the view and the "Submit" button. In the headset it never
+/// drags; at the desk, where the mouse moves the view, it drags and takes the wheel.
 class ViewPointerModule : public engine::PointerModule {
 public:
     void Process() override;

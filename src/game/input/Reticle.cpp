@@ -30,6 +30,14 @@ constexpr LayerMask PlacementLayers = PointingLayers | LayerUnitsMask | LayerTre
 constexpr float ScalePerMetre = 0.01f;
 /// Undoes the binoculars' magnification.
 constexpr float BinocularsScale = 0.2f;
+/// Over a panel the ring shrinks to a point between the letters of its labels, and a button's own
+/// highlight shows what is pointed at.
+constexpr float OverPanelScale = 0.4f;
+
+bool IsOverUi() {
+    const EventSystem* const events = EventSystem::Current();
+    return events && events->IsPointerOverUi() && VrPointer::CurrentHit().object;
+}
 
 bool IsOverUsableControl() {
     const EventSystem* const events = EventSystem::Current();
@@ -101,6 +109,8 @@ void Reticle::OnLateFrame() {
     if (_isGaze) Position(ray->origin, ray->direction);
     if (!_isUiOnly && !_isDevicePlayerDead) PointIntoWorld(*ray);
     if (IsOverUsableControl()) _overDisposition = OverObjectDisposition::Friendly;
+    // Its size was set afresh this frame, by `Position` or by the controller's pointer.
+    if (IsOverUi()) Object().SetLocalScale(Object().LocalScale() * OverPanelScale);
     if (_renderer) _renderer->SetMaterial(CurrentMaterial());
 }
 

@@ -109,6 +109,21 @@ public:
     virtual void HandleSegueBegin();
     virtual void HandleSegueComplete();
 
+    /// Held by a segue while it calls the hooks of its ends and raises their triggers. A request
+    /// for one of those ends made meanwhile is dropped: it could only start the running segue over
+    /// again, and for ever where a trigger of that segue asks for it.
+    class SegueHookScope {
+    public:
+        SegueHookScope(ViewModel* from, ViewModel* to);
+        ~SegueHookScope();
+        SegueHookScope(const SegueHookScope&) = delete;
+        SegueHookScope& operator=(const SegueHookScope&) = delete;
+
+    private:
+        std::array<engine::Ref<ViewModel>, 2> _ends;
+    };
+    bool IsInSegueHooks() const { return _segueHookDepth > 0; }
+
     engine::Signal<> WillTransitionIn;
     engine::Signal<> WillTransitionOut;
 
@@ -203,6 +218,7 @@ private:
     engine::RoutineHandle _heldBackTransition;
     engine::Ref<engine::SceneObject> _currentVisibleContent;
     bool _isInSegue = false;
+    int _segueHookDepth = 0;
     bool _isCulled = false;
     bool _isVisible = true;
     bool _isBehind3d = false;

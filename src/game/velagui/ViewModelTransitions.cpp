@@ -47,6 +47,7 @@ bool ViewModel::IsAnyStateActive(const std::vector<std::string>& matches,
 }
 
 void ViewModel::Transition(Segue* segue, bool reverseEdge) {
+    if (IsInSegueHooks()) return;
     VelaApplication& application = VelaApplication::Instance();
     if (!IsHeldBack()) {
         // A wait whose end is overtaken by this request would bring it in a second time.
@@ -63,6 +64,7 @@ void ViewModel::TransitionOut(Segue* segue, bool reverseEdge) {
 }
 
 void ViewModel::TransitionTo(Segue* segue, ViewModel* to, bool reverseEdge) {
+    if (IsInSegueHooks() || (to && to->IsInSegueHooks())) return;
     VelaApplication::Instance().SegueManager().Segue(ChooseSegue(segue), this, to, reverseEdge);
 }
 
@@ -101,6 +103,18 @@ void ViewModel::HandleSegueBegin() {
 void ViewModel::HandleSegueComplete() {
     _isInSegue = false;
     ForwardToSiblings(&ViewModel::HandleSegueComplete);
+}
+
+ViewModel::SegueHookScope::SegueHookScope(ViewModel* from, ViewModel* to) : _ends{from, to} {
+    for (ViewModel* end : _ends) {
+        if (end) ++end->_segueHookDepth;
+    }
+}
+
+ViewModel::SegueHookScope::~SegueHookScope() {
+    for (ViewModel* end : _ends) {
+        if (end) --end->_segueHookDepth;
+    }
 }
 
 Segue& ViewModel::ChooseSegue(Segue* given) {

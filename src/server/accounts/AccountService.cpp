@@ -2,6 +2,7 @@
 
 #include "engine/core/Crypto.h"
 #include "engine/services/DeviceCredential.h"
+#include "server/Names.h"
 
 #include <algorithm>
 #include <limits>
@@ -10,14 +11,19 @@ namespace server {
 namespace {
 
 using engine::Json;
+using namespace std::chrono_literals;
 
-constexpr int MaxNameLength = 20;
 constexpr int MaxKeyLength = 100;
 constexpr int MaxRowCount = 100;
 /// The game counts XP in 32 bits.
 constexpr std::int64_t MaxXp = std::numeric_limits<std::int32_t>::max();
 constexpr std::string_view ScoreEventEnding = "SoloScore";
 constexpr std::string_view BoardEnding = "Solo";
+/// The game posts only to the boards of its own scenarios, which are far fewer.
+constexpr std::int64_t MaxBoardsPerPlayer = 200;
+/// A device makes one account; a household or a school behind one address makes a few at once.
+constexpr int NewAccountsPerAddress = 30;
+constexpr auto NewAccountInterval = 2min;
 
 // A better score replaces its player's row, so `post` always orders the rows by when they came.
 constexpr const char* Schema = R"(
@@ -40,13 +46,13 @@ constexpr const char* Schema = R"(
 } // namespace
 
 AccountService::AccountService(const std::filesystem::path& databaseFile)
-    : _database(databaseFile, Schema) {}
+    : _database(databaseFile, Schema), _newAccounts(NewAccountsPerAddress, NewAccountInterval) {}
 
 Json AccountService::Handle(std::string_view operation, std::string_view credential,
-                            const RequestBody& body) {
+                            const RequestBody& body, std::string_view address) {
     const std::scoped_lock lock(_mutex);
     return _database.Transact([&] {
-        const PlayerId player = Identify(credential);
+        const PlayerId player = Identify(credential, address);
         if (operation == "authenticate" || operation == "rename") return Rename(player, body);
         if (operation == "details") return Details(player);
         if (operation == "event") return LogEvent(player, body);
@@ -56,23 +62,44 @@ Json AccountService::Handle(std::string_view operation, std::string_view credent
     });
 }
 
-AccountService::PlayerId AccountService::Identify(std::string_view credential) {
+AccountService::PlayerId AccountService::Identify(std::string_view credential,
+                                                  std::string_view address) {
     const auto device = engine::DeviceCredential::Parse(credential);
     if (!device) throw Refusal(Status::Unauthorized, "No valid device credential");
 
     // The secret is 256 random bits: salting and stretching would add nothing.
     const std::string hash = engine::Crypto::Hex(engine::Crypto::Sha256(device->secret));
-    _database.Execute("INSERT OR IGNORE INTO players (device, secret_hash) VALUES (?, ?)",
-                      device->id, hash);
-    Rows row = _database.Query("SELECT id, secret_hash FROM players WHERE device = ?", device->id);
-    if (!row.Next() || !AreDigestsEqual(row.Text(1), hash)) {
+    const auto find = [&]() -> std::optional<std::pair<PlayerId, std::string>> {
+        Rows row =
+            _database.Query("SELECT id, secret_hash FROM players WHERE device = ?", device->id);
+        if (!row.Next()) return std::nullopt;
+        return std::pair(row.Integer(0), row.Text(1));
+    };
+    auto found = find();
+    if (!found) {
+        if (const int seconds = _newAccounts.Take(address)) {
+            throw Refusal(Status::TooManyRequests,
+                          fmt::format("Too many new accounts; try again in {} s", seconds),
+                          seconds);
+        }
+        _database.Execute("INSERT INTO players (device, secret_hash) VALUES (?, ?)", device->id,
+                          hash);
+        found = find();
+    }
+    if (!found || !AreDigestsEqual(found->second, hash)) {
         throw Refusal(Status::Unauthorized, "Wrong device secret");
     }
-    return row.Integer(0);
+    return found->first;
 }
 
 Json AccountService::Rename(PlayerId player, const RequestBody& body) {
-    const std::string name = body.Text("displayName", MaxNameLength);
+    const std::string name = body.Text("displayName");
+    Rows stored = _database.Query("SELECT name FROM players WHERE id = ?", player);
+    // A name kept from before the rules stays the player's.
+    const bool isKept = stored.Next() && stored.Text(0) == name;
+    if (const auto objection = Names::DisplayNameObjection(name); objection && !isKept) {
+        throw Refusal(Status::BadRequest, *objection);
+    }
     _database.Execute("UPDATE players SET name = ? WHERE id = ?", name, player);
     return Details(player);
 }
@@ -102,6 +129,14 @@ Json AccountService::LogEvent(PlayerId player, const RequestBody& body) {
 
 void AccountService::PostScore(PlayerId player, std::string_view board,
                                const RequestBody& attributes) {
+    const bool isNewBoard =
+        !_database.Query("SELECT 1 FROM scores WHERE board = ? AND player = ?", board, player)
+             .Next();
+    Rows boards = _database.Query("SELECT count(*) FROM scores WHERE player = ?", player);
+    if (isNewBoard && boards.Next() && boards.Integer(0) >= MaxBoardsPerPlayer) {
+        throw Refusal(Status::Forbidden,
+                      fmt::format("Scores are kept on {} boards a player", MaxBoardsPerPlayer));
+    }
     _database.Execute(R"(
         INSERT OR REPLACE INTO scores (board, player, xp_earned, xp_total)
         SELECT ?1, ?2, ?3, ?4 WHERE NOT EXISTS (

@@ -2,6 +2,7 @@
 
 #include "server/Database.h"
 #include "server/Requests.h"
+#include "server/Throttle.h"
 
 #include <mutex>
 
@@ -13,14 +14,15 @@ public:
     explicit AccountService(const std::filesystem::path& databaseFile);
 
     /// Checks the credential, making the account on first sight, and carries out the operation.
-    /// A request that throws, a `Refusal` as a rule, has changed nothing.
+    /// A request that throws, a `Refusal` as a rule, has changed nothing. `address` is the
+    /// client's, for the limit on new accounts.
     engine::Json Handle(std::string_view operation, std::string_view credential,
-                        const RequestBody& body);
+                        const RequestBody& body, std::string_view address);
 
 private:
     using PlayerId = std::int64_t;
 
-    PlayerId Identify(std::string_view credential);
+    PlayerId Identify(std::string_view credential, std::string_view address);
     engine::Json Rename(PlayerId player, const RequestBody& body);
     engine::Json Details(PlayerId player);
     engine::Json LogEvent(PlayerId player, const RequestBody& body);
@@ -31,6 +33,7 @@ private:
 
     std::mutex _mutex;
     Database _database;
+    Throttle _newAccounts;
 };
 
 } // namespace server

@@ -2,6 +2,7 @@
 
 #include "engine/core/Crypto.h"
 #include "engine/core/Text.h"
+#include "server/Names.h"
 
 #include <openssl/evp.h>
 
@@ -12,8 +13,8 @@ namespace {
 
 namespace Crypto = engine::Crypto;
 using engine::Json;
+using namespace std::chrono_literals;
 
-constexpr int MaxNameLength = 26;
 constexpr int MinPasswordLength = 6;
 constexpr int MaxPasswordLength = 50;
 constexpr std::size_t SaltSize = 16;
@@ -26,12 +27,30 @@ constexpr std::uint64_t ScryptBlockSize = 8;
 constexpr std::uint64_t ScryptPasses = 3;
 constexpr std::uint64_t ScryptMemoryLimit = 64 << 20;
 
+/// An author who mistypes a few times is never held up; a guesser gets one try in so long. A
+/// limit ends as soon as the guessing stops, so the right password is never shut out for good.
+constexpr int FailuresPerName = 10;
+constexpr auto FailureIntervalPerName = 30s;
+constexpr int FailuresPerAddress = 30;
+constexpr auto FailureIntervalPerAddress = 10s;
+constexpr int RegistrationsPerAddress = 10;
+constexpr auto RegistrationInterval = 6min;
+
+/// An absent name is hashed like a present one, so that the time of the answer does not tell.
+constexpr std::string_view DummySalt = "5a656c6b6f76614e6f417574686f7221";
+
+// `author_keys` holds each name's `Names::AuthorKey`, which finds names that look alike. Names
+// stored before the keys were kept get theirs at start; two of those may share a key.
 constexpr const char* Schema = R"(
     CREATE TABLE IF NOT EXISTS authors (
         name TEXT PRIMARY KEY COLLATE NOCASE,
         salt TEXT NOT NULL,
         password_hash TEXT NOT NULL,
         token_hash TEXT);
+    CREATE TABLE IF NOT EXISTS author_keys (
+        name TEXT PRIMARY KEY COLLATE NOCASE REFERENCES authors,
+        key TEXT NOT NULL);
+    CREATE INDEX IF NOT EXISTS author_key ON author_keys (key);
 )";
 
 std::string HashPassword(std::string_view password, std::string_view salt) {
@@ -51,11 +70,7 @@ Json Refused(std::string_view message) {
 
 /// Empty when there is nothing to object to.
 std::string Objection(std::string_view name, std::string_view password) {
-    if (engine::Text::Trim(name).empty() || engine::Text::Length(name) > MaxNameLength) {
-        return fmt::format("Name must have 1 to {} characters", MaxNameLength);
-    }
-    // An author's token file holds the token, a comma and the name.
-    if (engine::Text::Contains(name, ",")) return "Name cannot contain a comma";
+    if (const auto objection = Names::AuthorNameObjection(name)) return *objection;
     const int length = engine::Text::Length(password);
     if (length < MinPasswordLength || length > MaxPasswordLength) {
         return fmt::format("Password must have {} to {} characters", MinPasswordLength,
@@ -64,38 +79,95 @@ std::string Objection(std::string_view name, std::string_view password) {
     return {};
 }
 
+[[noreturn]] void RefuseForNow(std::string_view what, int seconds) {
+    throw Refusal(Status::TooManyRequests,
+                  fmt::format("Too many {}; try again in {} s", what, seconds), seconds);
+}
+
 } // namespace
 
 AuthorAccounts::AuthorAccounts(const std::filesystem::path& databaseFile)
-    : _database(databaseFile, Schema) {}
+    : _database(databaseFile, Schema),
+      _registrations(RegistrationsPerAddress, RegistrationInterval),
+      _failuresByName(FailuresPerName, FailureIntervalPerName),
+      _failuresByAddress(FailuresPerAddress, FailureIntervalPerAddress) {
+    KeyOldNames();
+}
 
-Json AuthorAccounts::Register(const RequestBody& body) {
+void AuthorAccounts::KeyOldNames() {
+    std::vector<std::string> names;
+    Rows row = _database.Query(
+        "SELECT name FROM authors WHERE name NOT IN (SELECT name FROM author_keys)");
+    while (row.Next())
+        names.push_back(row.Text(0));
+    _database.Transact([&] {
+        for (const std::string& name : names) {
+            _database.Execute("INSERT INTO author_keys (name, key) VALUES (?, ?)", name,
+                              Names::AuthorKey(name));
+        }
+        return 0;
+    });
+}
+
+Json AuthorAccounts::Register(const RequestBody& body, std::string_view address) {
     const std::string name = body.Text("Name");
     const std::string password = body.Text("Password");
     if (const std::string objection = Objection(name, password); !objection.empty()) {
         return Refused(objection);
     }
-
-    const std::scoped_lock lock(_mutex);
-    if (_database.Query("SELECT 1 FROM authors WHERE name = ?", name).Next()) {
-        return Refused("That name is already taken");
+    const std::string key = Names::AuthorKey(name);
+    {
+        const std::scoped_lock lock(_mutex);
+        if (IsTaken(name, key)) return Refused("That name is already taken");
     }
+    if (const int seconds = _registrations.Take(address)) RefuseForNow("new accounts", seconds);
+
     const std::string salt = Crypto::Hex(Crypto::RandomBytes(SaltSize));
-    _database.Execute("INSERT INTO authors (name, salt, password_hash) VALUES (?, ?, ?)", name,
-                      salt, HashPassword(password, salt));
+    const std::string hash = HashPassword(password, salt);
+    const std::scoped_lock lock(_mutex);
+    return _database.Transact([&] {
+        // Another may have taken it while the password was hashed.
+        if (IsTaken(name, key)) return Refused("That name is already taken");
+        _database.Execute("INSERT INTO authors (name, salt, password_hash) VALUES (?, ?, ?)", name,
+                          salt, hash);
+        _database.Execute("INSERT INTO author_keys (name, key) VALUES (?, ?)", name, key);
+        return IssueToken(name);
+    });
+}
+
+Json AuthorAccounts::Login(const RequestBody& body, std::string_view address) {
+    const std::string name = body.Text("Name");
+    const std::string password = body.Text("Password");
+    const std::string key = Names::AuthorKey(name);
+    if (const int seconds = _failuresByAddress.Take(address)) {
+        RefuseForNow("failed logins from here", seconds);
+    }
+    if (const int seconds = _failuresByName.Take(key)) {
+        _failuresByAddress.Give(address);
+        RefuseForNow("failed logins for this name", seconds);
+    }
+
+    const std::optional<Stored> stored = Find(name);
+    const std::string hash = HashPassword(password, stored ? stored->salt : DummySalt);
+    if (!stored || !AreDigestsEqual(hash, stored->passwordHash)) {
+        return Refused("Wrong name or password");
+    }
+    _failuresByAddress.Give(address);
+    _failuresByName.Give(key);
+    const std::scoped_lock lock(_mutex);
     return IssueToken(name);
 }
 
-Json AuthorAccounts::Login(const RequestBody& body) {
-    const std::string name = body.Text("Name");
-    const std::string password = body.Text("Password");
+bool AuthorAccounts::IsTaken(std::string_view name, std::string_view key) {
+    return _database.Query("SELECT 1 FROM authors WHERE name = ?", name).Next() ||
+           _database.Query("SELECT 1 FROM author_keys WHERE key = ?", key).Next();
+}
 
+std::optional<AuthorAccounts::Stored> AuthorAccounts::Find(std::string_view name) {
     const std::scoped_lock lock(_mutex);
-    const auto isGenuine = [&] {
-        Rows row = _database.Query("SELECT salt, password_hash FROM authors WHERE name = ?", name);
-        return row.Next() && AreDigestsEqual(HashPassword(password, row.Text(0)), row.Text(1));
-    };
-    return isGenuine() ? IssueToken(name) : Refused("Wrong name or password");
+    Rows row = _database.Query("SELECT salt, password_hash FROM authors WHERE name = ?", name);
+    if (!row.Next()) return std::nullopt;
+    return Stored{row.Text(0), row.Text(1)};
 }
 
 Json AuthorAccounts::IssueToken(std::string_view name) {

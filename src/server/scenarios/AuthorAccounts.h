@@ -2,26 +2,42 @@
 
 #include "server/Database.h"
 #include "server/Requests.h"
+#include "server/Throttle.h"
 
 #include <mutex>
 
 namespace server {
 
-/// The accounts of scenario authors. Safe to use from several threads.
+/// The accounts of scenario authors. Safe to use from several threads; a password is hashed
+/// outside the lock, so the callers bound how many hash at once.
 class AuthorAccounts {
 public:
     explicit AuthorAccounts(const std::filesystem::path& databaseFile);
 
     /// Both take "Name" and "Password", and answer with a new "Token" or an "ErrorMessage".
-    engine::Json Register(const RequestBody& body);
-    engine::Json Login(const RequestBody& body);
+    /// `address` is the client's. Past the limits on registrations and failed logins they throw
+    /// a `Refusal` that says when to try again.
+    engine::Json Register(const RequestBody& body, std::string_view address);
+    engine::Json Login(const RequestBody& body, std::string_view address);
 
 private:
+    struct Stored {
+        std::string salt;
+        std::string passwordHash;
+    };
+
+    void KeyOldNames();
+    /// With the lock held.
+    bool IsTaken(std::string_view name, std::string_view key);
+    std::optional<Stored> Find(std::string_view name);
     engine::Json IssueToken(std::string_view name);
 
-    /// Held while hashing too, which keeps a crowd of guesses to one core and one scrypt's memory.
+    /// Guards the database alone.
     std::mutex _mutex;
     Database _database;
+    Throttle _registrations;
+    Throttle _failuresByName;
+    Throttle _failuresByAddress;
 };
 
 } // namespace server

@@ -1,5 +1,6 @@
 #include "server/scenarios/OfferedBundle.h"
 
+#include "engine/bundle/BundleLimits.h"
 #include "engine/core/Crypto.h"
 #include "engine/core/Error.h"
 #include "engine/core/Files.h"
@@ -16,7 +17,6 @@ namespace {
 using engine::Error;
 
 constexpr const char* ManifestName = "manifest.json";
-constexpr std::uintmax_t MaxBundleSize = 128 << 20;
 constexpr std::size_t MaxManifestSize = 64 << 10;
 /// In UTF-8 this still leaves a legal file name on the player's side.
 constexpr int MaxTitleLength = 50;
@@ -56,7 +56,7 @@ std::string ReadField(const engine::Json& manifest, std::string_view key, int ma
 
 OfferedBundle OfferedBundle::Load(const std::filesystem::path& file) {
     std::error_code error;
-    if (std::filesystem::file_size(file, error) > MaxBundleSize) {
+    if (std::filesystem::file_size(file, error) > engine::MaxBundleBytes) {
         throw Error("{}", error ? error.message() : "too large");
     }
     std::string bytes = engine::Files::Read(file);

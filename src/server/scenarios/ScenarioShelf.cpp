@@ -17,7 +17,7 @@ struct Platform {
     std::string_view hashField;
 };
 
-/// One bundle serves them all. The empty identifier ends every name, so it comes last.
+/// One bundle serves them all.
 constexpr std::array<Platform, 6> Platforms{{
     {"Android", "AndroidBundleHash"},
     {"iOS", "iOSBundleHash"},
@@ -48,6 +48,10 @@ Json ScenarioShelf::List() {
 std::shared_ptr<const OfferedBundle> ScenarioShelf::Find(std::string_view name) {
     const std::scoped_lock lock(_mutex);
     Refresh();
+    // The exact title first; no title on the shelf is another's followed by an identifier.
+    if (const auto found = _bundlesByTitle.find(name); found != _bundlesByTitle.end()) {
+        return found->second;
+    }
     for (const Platform& platform : Platforms) {
         if (!name.ends_with(platform.identifier)) continue;
         const auto found =
@@ -83,12 +87,32 @@ void ScenarioShelf::Refresh() {
 void ScenarioShelf::Add(const fs::path& file) {
     try {
         const auto bundle = std::make_shared<const OfferedBundle>(OfferedBundle::Load(file));
+        if (const std::string_view other = LookAlike(bundle->title); !other.empty()) {
+            throw engine::Error("its title '{}' would be taken for '{}'", bundle->title, other);
+        }
         if (!_bundlesByTitle.emplace(bundle->title, bundle).second) {
             throw engine::Error("another bundle has the title '{}'", bundle->title);
         }
     } catch (const engine::Error& error) {
         engine::Log::Warning("Not offering {}: {}", file.string(), error.what());
     }
+}
+
+std::string_view ScenarioShelf::LookAlike(std::string_view title) const {
+    for (const Platform& platform : Platforms) {
+        if (platform.identifier.empty()) continue;
+        // This title asked for on that platform, or another's asked for on it, reads as the other.
+        if (const auto found =
+                _bundlesByTitle.find(fmt::format("{}{}", title, platform.identifier));
+            found != _bundlesByTitle.end()) {
+            return found->first;
+        }
+        if (!title.ends_with(platform.identifier)) continue;
+        const auto found =
+            _bundlesByTitle.find(title.substr(0, title.size() - platform.identifier.size()));
+        if (found != _bundlesByTitle.end()) return found->first;
+    }
+    return {};
 }
 
 } // namespace server

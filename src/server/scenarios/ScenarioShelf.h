@@ -9,7 +9,8 @@
 namespace server {
 
 /// Offers the "*.scenario" bundles in some folders, following changes to them. A file that is no
-/// bundle, or repeats a title, is left out with a warning. Safe to use from several threads.
+/// bundle, repeats a title, or has a title that is another's followed by a platform identifier,
+/// is left out with a warning. Safe to use from several threads.
 class ScenarioShelf {
 public:
     /// A missing folder counts as empty.
@@ -32,6 +33,8 @@ private:
     std::vector<FileStamp> Survey() const;
     void Refresh();
     void Add(const std::filesystem::path& file);
+    /// The title on the shelf that `title` could be mistaken for, or empty.
+    std::string_view LookAlike(std::string_view title) const;
 
     std::vector<std::filesystem::path> _folders;
     std::mutex _mutex;

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(HttpClientTest, UnfinishedDownloadShowsProgressAndLeavesNoFile) {
     for (const bool isAborted : {true, false}) {
-        const auto request = http.Download(server.Url(), folder / "bundle");
+        const auto request = http.Download(server.Url(), folder / "bundle", 100);
         server.Answer(HalfAnswer);
         ASSERT_TRUE(PumpUntil([&] { return request->DownloadProgress() == 0.5f; }));
         isAborted ? request->Abort() : server.HangUp();
@@ -50,6 +50,19 @@ TEST_F(HttpClientTest, UnfinishedDownloadShowsProgressAndLeavesNoFile) {
         EXPECT_TRUE(request->IsNetworkError());
         EXPECT_EQ(request->Error() == "Request aborted", isAborted);
         EXPECT_TRUE(fs::is_empty(folder.Path()));
+    }
+}
+
+TEST_F(HttpClientTest, DownloadLargerThanAllowedIsRefusedBeforeItsBody) {
+    // The first says its size; the second only sends too much.
+    for (const std::string& answer : {std::string("HTTP/1.1 200 OK\r\nContent-Length: 101\r\n\r\n"),
+                                      "HTTP/1.1 200 OK\r\n\r\n" + std::string(101, 'x')}) {
+        const auto request = http.Download(server.Url(), folder / "bundle", 100);
+        server.Answer(answer);
+        ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
+        EXPECT_TRUE(request->IsTooLarge()) << request->Error();
+        EXPECT_TRUE(fs::is_empty(folder.Path()));
+        server.HangUp();
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/UiFixture.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/events/VrPointer.h"
+#include "engine/ui/widgets/ScrollView.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "support/FakeHeadset.h"
 
@@ -58,6 +59,32 @@ TEST_F(EventsTest, TheMouseClicksAndDragsAPanelInTheWorld) {
     MoveCursor(OnTarget + Vec2(200, 0));
     SetButton(false);
     EXPECT_EQ(target.heard, "enter click1 click2 drag end ");
+}
+
+TEST_F(EventsTest, ContentThatAListMovesWhileItIsHeldDoesNotFlingWhenLetGo) {
+    Destroy(panel.Child(0));
+    SceneObject& view = Spawn(R"({"Rectangle": {"size": [100, 100], "position": [100, 0]},
+        "Picture": {}, "ScrollView": {"content": "List"}, "children": {"List": {
+            "Rectangle": {"anchor": "TopEdge", "size": [0, 1000]}}}})",
+                              &panel);
+    ScrollView& scroll = *view.Find<ScrollView>();
+    Rectangle& list = Rectangle::Of(view.Child(0));
+    MoveCursor(OnTarget);
+    SetButton(true);
+    for (const float lift : {12.0f, 20.0f, 28.0f}) {
+        MoveCursor(OnTarget + Vec2(0, lift));
+    }
+    Play(0.2f);
+    const float held = list.AnchoredPosition().y;
+    EXPECT_GT(held, 0.0f);
+
+    list.SetAnchoredPosition({0, held + 300});
+    Step();
+    SetButton(false);
+    Play(1.0f);
+    // What is left is the coasting of the drag itself, which had almost come to rest.
+    EXPECT_NEAR(list.AnchoredPosition().y, held + 300, 10.0f);
+    EXPECT_LT(Length(scroll.Velocity()), 10.0f);
 }
 
 TEST_F(EventsTest, APanelIsDeafFromBehind) {

@@ -10,6 +10,7 @@
 #include "engine/scene/content/Template.h"
 #include "engine/ui/events/VrPointer.h"
 #include "engine/ui/text/Label.h"
+#include "engine/ui/widgets/ScrollView.h"
 #include "engine/xr/HeadsetLoop.h"
 #include "game/battle/units/Unit.h"
 #include "game/headset/TestRuntime.h"
@@ -288,6 +289,61 @@ TEST_F(HeadsetTest, ALostRuntimeEndsTheLoopAndAMissingHeadsetIsOneClearError) {
     runtime = {.hasHeadset = false};
     EXPECT_THAT([&] { loop.emplace(*renderer); },
                 testing::ThrowsMessage<Error>("No headset is connected"));
+}
+
+/// Packs one small scenario of one's own into the data folder, as the packer's user would.
+void PackDune(const std::filesystem::path& data, int number) {
+    const std::filesystem::path source = data / fmt::format("sources/Dune{:02}", number);
+    Files::Write(source / "terrain.json",
+                 R"({"extends": "terrain/_farmland.json", "size": 512, "height": 20})");
+    Files::Write(source / "scene.json", fmt::format(R"({{"children": {{
+        "About": {{"ScenarioManifest": {{"_title": "Dune {:02}"}}}},
+        "Ground": {{"extends": "templates/placeholders/Ground.json"}},
+        "Player": {{"ScenarioUnit": {{"_unitType": "Sherman76", "_isDevicePlayer": true}}}}}}}})",
+                                                    number));
+    const std::string command = fmt::format(
+        "'{}' '{}' --output '{}' 2>&1", (Files::ProgramFolder() / "zelkova-pack").string(),
+        source.string(), (data / fmt::format("scenarios/Dune{:02}.scenario", number)).string());
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+TEST_F(HeadsetTest, TheStickScrollsTheListThatTheControllerPointsAt) {
+    for (int number = 1; number <= 16; ++number) {
+        PackDune(folder.Path(), number);
+    }
+    Start("Base");
+    Click("Custom Scenarios");
+    const auto labelled = [](std::string_view text) -> Label* {
+        for (Label* label : FindAllInScenes<Label>()) {
+            if (label->ShownText() == text) return label;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(PlayUntil([&] { return labelled("Dune 05"); }, 10));
+    Play(1);
+    const ScrollView& list = *Ref(labelled("Dune 05")->FindAbove<ScrollView>());
+    EXPECT_GT(list.NormalizedPosition().y, 0.99f);
+
+    // Pointing at the list, not pressing: the stick pulled back runs the list on to its end.
+    const XrVector3f& hand = runtime.right.aim.position;
+    const Vec3 target = Camera::Main()->Object().Parent()->PointToLocal(
+        labelled("Dune 05")->GetRectangle().WorldCenter());
+    const Quat aim = LookRotation(target - Vec3(hand.x, hand.y, -hand.z));
+    runtime.right.aim.orientation = {-aim.x, -aim.y, aim.z, aim.w};
+    runtime.right.pad = {0, -1};
+    Play(1.5f);
+    runtime.right.pad = {};
+    Play(0.5f);
+    EXPECT_LT(list.NormalizedPosition().y, 0.05f);
+    const Vec3 last = Ref(labelled("Dune 16"))->GetRectangle().WorldCenter();
+    EXPECT_TRUE(
+        Rectangle::Of(list.Object()).LocalRect().Contains(list.Object().PointToLocal(last)));
+    CaptureEyes("scrolled-list");
+
+    runtime.right.pad = {0, 1};
+    Play(1.5f);
+    EXPECT_GT(list.NormalizedPosition().y, 0.95f);
+    EXPECT_THAT(log.Problems(), testing::IsEmpty());
 }
 
 } // namespace

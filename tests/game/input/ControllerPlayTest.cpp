@@ -1,7 +1,9 @@
 #include "game/input/VehicleInput.h"
+#include "game/screens/battle/AfterActionReport.h"
 #include "game/screens/battle/Markers.h"
 #include "game/screens/battle/QuitPanels.h"
 #include "game/screens/battle/UnitOrdersViewModel.h"
+#include "game/shell/Messages.h"
 #include "support/CockpitTest.h"
 #include "support/FakeHeadset.h"
 
@@ -79,6 +81,16 @@ TEST_F(ControllerPlayTest, TheAppButtonAsksBeforeLeaving) {
     Press(headset.controller.isAppHeld);
     PressAt(Control("Leave"));
     EXPECT_TRUE(log.Contains("TransitionToScene Base"));
+}
+
+TEST_F(ControllerPlayTest, InTheHeadsetTheReportStandsAheadOfTheTankWhereverTheHeadTurns) {
+    headset.head.rotation = FromEuler(20.0f, 120.0f, 0.0f);
+    Step(2);
+    Messages::Raise(ScenarioEndedMessage{});
+    Play(1.0f);
+    const SceneObject& rig = *Head().Parent();
+    const SceneObject& report = The<AfterActionReportViewModel>().Object();
+    EXPECT_LT(Distance(report.Position(), rig.Position() + 8.0f * rig.Forward()), 0.01f);
 }
 
 TEST_F(ControllerPlayTest, TheDesktopTakesOverWhileTheControllerIsAway) {

@@ -161,6 +161,41 @@ TEST_F(DesktopPlayTest, DeathDarkensTheViewAndBlindsTheReticle) {
     EXPECT_EQ(Sight().OverDisposition(), OverObjectDisposition::None);
 }
 
+TEST_F(DesktopPlayTest, NothingButHisOwnTankComesThroughTheHatch) {
+    const auto drawn = [](const SceneObject& object) {
+        const std::vector<MeshRenderer*> renderers = object.FindAllBelow<MeshRenderer>();
+        return std::ranges::count_if(renderers, &MeshRenderer::IsEnabled);
+    };
+    const auto own = drawn(Player().Object());
+    ASSERT_GT(own, 0);
+    // The pole stands where he does, and its flag flies high above his head.
+    SceneObject& pole = Spawn(R"({"extends": "templates/match/VictoryLocation.json"})");
+    pole.SetPosition(Player().Object().Position());
+    SceneObject& branch = Spawn(R"({"MeshRenderer": {"mesh": "Cube"}})");
+    branch.SetPosition(Head().Position() + Vec3(0.3f, 0.5f, 0.8f));
+    Play(0.2f);
+    EXPECT_FALSE(pole.Find<MeshRenderer>()->IsEnabled());
+    EXPECT_TRUE(pole.FindChild("Flag")->Find<MeshRenderer>()->IsEnabled());
+    EXPECT_EQ(drawn(branch), 0);
+    EXPECT_EQ(drawn(Player().Object()), own);
+
+    pole.SetPosition(Player().Object().Position() + Vec3(20.0f, 0.0f, 0.0f));
+    Play(0.2f);
+    EXPECT_TRUE(pole.Find<MeshRenderer>()->IsEnabled()) << "once it is away it shows again";
+}
+
+TEST_F(DesktopPlayTest, OverAPanelTheRingShrinksToLeaveItsLabelsReadable) {
+    const auto sizePerMetre = [] {
+        const SceneObject& sight = Sight().Object();
+        return sight.LocalScale().x / Distance(sight.Position(), Head().Position());
+    };
+    LookAt(Player().Object().Position() + Vec3(0.0f, 0.0f, 60.0f));
+    const float overGround = sizePerMetre();
+    Tap(Key::Tab);
+    LookAt(Control("Hold"));
+    EXPECT_NEAR(sizePerMetre(), 0.4f * overGround, 0.01f * overGround);
+}
+
 TEST_F(DesktopPlayTest, APlayerWhoComesLateIsNotLeftInTheDark) {
     DestroyNow(Player().Object());
     Spawn(R"({"extends": "templates/player/Tiger.json"})");

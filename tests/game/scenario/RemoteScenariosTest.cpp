@@ -151,6 +151,26 @@ TEST_F(RemoteScenarios, CountNoFaultyDownload) {
     }
 }
 
+TEST_F(RemoteScenarios, ABundleLargerThanTheGameOpensIsRefusedWithAReason) {
+    support::StalledServer server;
+    Online::Open({.serviceUrl = server.Url(), .dataFolder = folder.Path()});
+    Cache("bytes");
+    Manager().Init();
+    SettleWith(server, Reply(500, ""));
+
+    // Only the size is sent: the download must end on it.
+    First().DownloadBundle();
+    SettleWith(server,
+               fmt::format("HTTP/1.1 200 OK\r\nContent-Length: {}\r\n\r\n", MaxBundleBytes + 1));
+    EXPECT_EQ(First().DownloadFailure(), "Over 128 MB: too large to play.");
+    EXPECT_FALSE(fs::exists(First().BundleFilename()));
+    EXPECT_FALSE(First().IsDownloading());
+
+    First().DownloadBundle();
+    SettleWith(server, Reply(404, ""));
+    EXPECT_EQ(First().DownloadFailure(), "");
+}
+
 TEST_F(RemoteScenarios, AnAuthorRegistersAndKeepsHisToken) {
     StartService();
     std::vector<std::string> outcomes;

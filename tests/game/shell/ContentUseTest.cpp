@@ -64,6 +64,7 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "OpenVrPointer",
     // No behaviour of their own, so placing them would change nothing.
     "DebugInput",
+    "StateActivation",
     "VrCameraMount",
     // Tuning aids that log every frame.
     "WheelObserver",
@@ -93,16 +94,11 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "TransitionOutButton",
     "TransitionOutLater",
     "ViewModelVisibilityGroup",
-    // No view model keeps named states.
-    "StateActivation",
+    // Each screen shows or hides its parts by the one value that decides each, so none needs
+    // named states.
     "StatesActiveBinding",
-    // No screen scrolls.
-    "ScrollBinding",
-    "ScrollToMe",
-    "ScrollToMeOnCall",
-    "ScrollTriggerBinding",
-    "SparseCollectionBinding",
-    // No widget of a screen carries an animation controller, a particle system or a raw texture.
+    // The one widget with an animation controller, a medal's row, plays it afresh each time it is
+    // shown, which needs no trigger; no widget carries a particle system or a raw texture.
     "AnimationBroadcaster",
     "AnimationSegue",
     "AnimatorTriggerBinding",
@@ -111,11 +107,12 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "ParticleTriggerBinding",
     "RawImageBinding",
     // The view models raise no trigger but the segues' own, and none hands over a target.
-    "ActiveTriggerBinding",
     "WhirlpoolToTarget",
     "WhirpoolToTargetBinding",
-    // No view model offers a value of the kinds that these take: an alpha, a text colour, a size
-    // share, a scale, a height, a named font size, or a flag for anchors or an expanding row.
+    // No view model offers a value of the kinds that these take: an alpha, a text colour, a scale,
+    // a height, a named font size or a flag for anchors. The one share that a screen shows, a
+    // download's progress, fills a bar, and the one row that could open up when pointed at, a
+    // unit of the catalogue, shows its ratings already.
     "AnchorBoolBinding",
     "HeightBinding",
     "ImageAlphaBinding",
@@ -131,10 +128,9 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "NullableImageBinding",
     // Every value that a widget follows has a binding of its own kind.
     "PropertyToPropertyBinding",
-    // The labels that change while they are shown count up or grow line by line, which a fade
-    // would only blur.
+    // The one rich text that changes while it is shown, a scenario's briefing, is read afresh when
+    // a download starts and ends, unchanged; a fade would make it blink.
     "RichTextFadeBinding",
-    "TextFadeBinding",
     // The name editor's field takes rich text, which has a binding of its own.
     "InputFieldBinding",
     // Each screen comes and goes by the segue that suits its look.

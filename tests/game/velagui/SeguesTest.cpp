@@ -4,6 +4,8 @@
 #include "game/velagui/segues/SegueKinds.h"
 #include "support/VelaGuiTest.h"
 
+#include <gmock/gmock.h>
+
 namespace Zelkova {
 namespace {
 
@@ -192,6 +194,82 @@ TEST_F(SeguesTest, AManagedViewModelFollowsItsStateAndWaitsForItsTurnOnce) {
     Play(0.5f);
     EXPECT_EQ(arrivals, 1);
     EXPECT_TRUE(panel.Object().IsActiveSelf());
+}
+
+/// Notes in which frame each trigger of a view model was raised.
+class TriggerLog : public engine::Component, public IViewModelListener {
+public:
+    void OnRaiseMessageToChildViewModels(std::string_view, const engine::Value&) override {}
+    void OnRaiseTrigger(std::string_view tag, const engine::Value&) override {
+        raised.emplace_back(tag, engine::Time::Frame());
+    }
+    void OnRaisePropertyChanged(std::string_view, const engine::Value&) override {}
+
+    std::vector<std::pair<std::string, std::int64_t>> raised;
+};
+
+TEST_F(SeguesTest, AFadeShowsEachShareInItsOwnFrameAndEndsInTheFrameThatShowsItWhole) {
+    SceneObject& canvas = AddCanvas();
+    ViewModel& screen = *Spawn(R"({"ViewModel": {}, "Rectangle": {"size": [300, 200]},
+        "FadeSegue": {"segueTime": 0.5}})",
+                               &canvas)
+                             .Find<ViewModel>();
+    screen.Object().SetActive(false);
+    Types().Add<TriggerLog>();
+    auto& triggers = screen.Object().Add<TriggerLog>();
+    screen.AddListener(triggers);
+
+    constexpr double FrameSeconds = 0.125;
+    world.Step(FrameSeconds);
+    const std::int64_t first = engine::Time::Frame();
+    screen.Transition();
+    std::vector<float> alphas;
+    std::vector<bool> actives;
+    for (int frame = 0; frame <= 5; ++frame) {
+        if (frame > 0) world.Step(FrameSeconds);
+        alphas.push_back(screen.Object().FindOrAdd<engine::CanvasGroup>().Alpha());
+        actives.push_back(screen.Object().IsActiveSelf());
+    }
+    EXPECT_THAT(alphas, testing::ElementsAre(0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 1.0f));
+    EXPECT_THAT(actives, testing::ElementsAre(false, true, true, true, true, true));
+    EXPECT_THAT(triggers.raised, testing::ElementsAre(testing::Pair("SegueInBegin", first),
+                                                      testing::Pair("SegueInEnd", first + 4)));
+}
+
+/// Counts the beginnings of its segues.
+class CountingViewModel : public ViewModel {
+public:
+    static void Describe(engine::TypeBuilder<CountingViewModel>& type) {
+        type.Extends<ViewModel>();
+    }
+
+    void HandleSegueBegin() override {
+        ViewModel::HandleSegueBegin();
+        ++begun;
+    }
+
+    int begun = 0;
+};
+
+TEST_F(SeguesTest, AShowingTriggerOnItsOwnViewModelBringsItInOnceAndNoHookRepeatsARunningSegue) {
+    Types().Add<CountingViewModel>();
+    SceneObject& canvas = AddCanvas();
+    SceneObject& parent = Spawn(R"({"CountingViewModel": {}, "Rectangle": {"size": [300, 200]},
+        "PopSegue": {"segueTime": 0.1}, "children": {"Badge": {"CountingViewModel": {},
+            "Rectangle": {"size": [50, 50]}, "FadeSegue": {"segueTime": 0.1},
+            "ActiveTriggerBinding": {"bindingTag": "SegueInBegin", "_useSegues": true}}}})",
+                                &canvas);
+    auto& screen = *parent.Find<CountingViewModel>();
+    auto& badge = *parent.Child(0).Find<CountingViewModel>();
+    Step();
+    EXPECT_FALSE(badge.Object().IsActiveSelf());
+
+    screen.Transition();
+    Play(2.0f);
+    EXPECT_EQ(screen.begun, 1);
+    EXPECT_EQ(badge.begun, 1);
+    EXPECT_TRUE(badge.Object().IsActiveInHierarchy());
+    ExpectNothingLeftOver();
 }
 
 } // namespace

@@ -179,12 +179,14 @@ Faces Track(const Json& item) {
     return Belt(Points(item["belt"], 3), item["width"].As<float>(), Thickness, LinkPairLength);
 }
 
-/// A flag with a wave in it, flying towards +x. Both sides carry the whole picture.
+/// A flag with a wave in it, flying towards +x. Both sides carry the whole picture. The wave runs
+/// along the cloth alone, so that each strip is flat and its shade even; a wave that also ran down
+/// the cloth would break every strip into two triangles of different shades, which streak.
 Faces Cloth(const Json& item) {
-    constexpr float Strips = 8;
+    constexpr float Strips = 16;
     const auto size = item["cloth"].As<Vec3>();
     const auto corner = [&](float u, float v) {
-        const float wave = std::sin(9.0f * u + v) * std::sqrt(u);
+        const float wave = std::sin(9.0f * u + 0.5f) * std::sqrt(u);
         return Corner{Vec3(u, 0.5f - v - 0.08f * u * u, wave) * size, {u, v}};
     };
     Faces faces;

@@ -14,6 +14,17 @@ constexpr int MostCheapTriangles = 40;
 /// Pixels of radius below which a thing is not worth drawing.
 constexpr float SmallestPixels = 1.0f;
 
+/// A tree whose crown the viewer stands in, as a commander whose tank pushes against its trunk
+/// does, would fill the whole picture with leaves. The crown's radius, as a share of its picture's
+/// width.
+constexpr float CrownShare = 0.4f;
+
+bool HoldsEye(const Tree& tree, Vec2 half, Vec3 eye) {
+    const Vec3 fromFoot = eye - tree.position;
+    return fromFoot.y > 0.0f && fromFoot.y < 2.0f * half.y &&
+           SqrLength(Vec2(fromFoot.x, fromFoot.z)) < Square(CrownShare * 2.0f * half.x);
+}
+
 Mat4 PoseOf(const Tree& tree) {
     return Compose(tree.position, AngleAxis(tree.yaw, Axis::Up), Vec3(tree.scale));
 }
@@ -111,6 +122,7 @@ void TreePass::Gather(std::span<const Tree> trees, const Frustum& frustum, Vec3 
         const Vec3 center = tree.position + Axis::Up * half.y;
         const float range = Distance(center, eye);
         if (range > distance || !frustum.Touches(center, Length(half))) continue;
+        if (HoldsEye(tree, half, eye)) continue;
         _candidates.push_back({&tree, range, std::sqrt(half.x * half.y) / std::max(range, 0.1f)});
     }
     // Largest first is also roughly nearest first, which spares the pixels behind.

@@ -17,6 +17,19 @@ constexpr float DoubleClickSeconds = 0.3f;
 constexpr float DragThresholdPixels = 10.0f;
 /// How far along the controller's ray its position on the screen is taken.
 constexpr float PointerDepth = 10.0f;
+/// A touch or a push this far from the pad's middle, of the 0.5 to its edge, is a resting thumb.
+constexpr float PadDeadZone = 0.15f;
+/// Wheel notches a second with the thumb at the pad's far or near edge.
+constexpr float PadNotchesPerSecond = 8.0f;
+
+/// The touchpad or stick as a wheel: the far half scrolls as the wheel turned away does.
+Vec2 PadNotches(const std::optional<Vec2>& touch) {
+    if (!touch) return {};
+    const float push = 2.0f * (0.5f - touch->y);
+    if (std::abs(push) <= PadDeadZone) return {};
+    const float beyond = (std::abs(push) - PadDeadZone) / (1.0f - PadDeadZone);
+    return {0.0f, std::copysign(beyond, push) * PadNotchesPerSecond * Time::Delta()};
+}
 
 std::vector<EventSystem*> activeSystems;
 
@@ -167,11 +180,11 @@ void PointerModule::Release() {
     _pointer.pressTarget = _pointer.dragTarget = nullptr;
 }
 
-void PointerModule::ProcessDrag() {
-    if (!_pointer.dragTarget || _pointer.delta == Vec2()) return;
+void PointerModule::ProcessDrag(std::optional<Vec2> travel) {
+    if (!_pointer.dragTarget || (!travel && _pointer.delta == Vec2())) return;
     if (!_pointer.isDragging) {
-        const float travel = Length(_pointer.position - _pointer.pressPosition);
-        if (_pointer.usesDragThreshold && travel < DragThresholdPixels) return;
+        const float distance = Length(travel.value_or(_pointer.position - _pointer.pressPosition));
+        if (_pointer.usesDragThreshold && distance < DragThresholdPixels) return;
         _pointer.isDragging = true;
         Send(_pointer.dragTarget.Get(), &BeginDragHandler::OnBeginDrag, _pointer);
     }
@@ -217,6 +230,7 @@ void VrPointerModule::Process() {
     PointAt(Camera::Main()->WorldToScreen(ray.At(PointerDepth)), ray);
     ProcessPress(Input::Controller().click);
     ProcessDrag();
+    ProcessScroll(PadNotches(Input::Controller().touch));
 }
 
 } // namespace engine

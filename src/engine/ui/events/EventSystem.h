@@ -57,8 +57,11 @@ protected:
     void PointAt(Vec2 position, const std::optional<Ray>& ray = std::nullopt);
     /// Down, potential drag, up, click, drop and end of drag.
     void ProcessPress(ButtonState button);
-    void ProcessDrag();
+    /// Begins and continues a drag. `travel` is how far the pointer has gone over what it pressed,
+    /// in pixels; by default, how far it has moved on the screen since the press.
+    void ProcessDrag(std::optional<Vec2> travel = std::nullopt);
     void ProcessScroll(Vec2 notches);
+    const PointerEvent& Pointer() const { return _pointer; }
 
 private:
     EventSystem& Events() const { return *Ref(Find<EventSystem>()); }
@@ -80,7 +83,8 @@ private:
     Vec2 _fingerPosition{};
 };
 
-/// The `VrPointer`, with drags, while the controller is connected.
+/// The `VrPointer`, with drags, while the controller is connected. Its touchpad or stick scrolls
+/// what it points at.
 class VrPointerModule : public PointerModule {
 public:
     bool IsSupported() const override;

@@ -57,10 +57,19 @@ const TextLayout& Label::Shaped() {
     const float smallest = _autoSize ? std::max(_autoSize->x, SmallestSize) : size;
     for (;; size = std::max(size * AutoSizeStep, smallest)) {
         _layout = Shape(size, box.x);
-        const Vec2 excess = _layout.Size() - box;
-        const bool fits = std::max(excess.x, excess.y) < 0.5f && !_layout.BreaksAWord();
-        if (fits || size <= smallest) return _layout;
+        _shownSize = size;
+        if (LayoutFits(box) || size <= smallest) return _layout;
     }
+}
+
+bool Label::Fits() {
+    Shaped();
+    return LayoutFits(GetRectangle().Size());
+}
+
+bool Label::LayoutFits(Vec2 box) const {
+    const Vec2 excess = _layout.Size() - box;
+    return std::max(excess.x, excess.y) < 0.5f && !_layout.BreaksAWord();
 }
 
 TextLayout Label::Shape(float size, float width) const {

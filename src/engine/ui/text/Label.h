@@ -20,6 +20,13 @@ public:
     void SetFontSize(float size) { ChangeShape(_size, size); }
     /// Takes the largest size within `range` at which the text fits, instead of the font size.
     void SetAutoSize(std::optional<Vec2> range) { ChangeShape(_autoSize, range); }
+    /// The size the text is shown at, which auto-sizing may have made smaller than the font size.
+    float ShownSize() {
+        Shaped();
+        return _shownSize;
+    }
+    /// Whether the text, as it is shown, stays within its rectangle.
+    bool Fits();
 
     std::optional<float> PreferredSize(UiAxis axis) override;
 
@@ -36,6 +43,7 @@ private:
         Change(field, value);
     }
     const TextLayout& Shaped();
+    bool LayoutFits(Vec2 box) const;
     TextLayout Shape(float size, float width) const;
 
     std::string _text;
@@ -50,6 +58,7 @@ private:
 
     TextLayout _layout;
     std::optional<Vec2> _shapedFor;
+    float _shownSize = 0.0f;
     std::optional<Vec2> _naturalSize;
 };
 

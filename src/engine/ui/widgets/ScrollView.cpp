@@ -46,7 +46,7 @@ void ScrollView::OnBeginDrag(PointerEvent& event) {
 void ScrollView::OnDrag(PointerEvent& event) {
     const std::optional<Vec2> point = PointerPoint(event);
     if (!point || !_grabPoint || !_content) return;
-    Move(*point - *_grabPoint);
+    _dragged += Move(*point - *_grabPoint);
     _grabPoint = point;
 }
 
@@ -60,7 +60,7 @@ void ScrollView::OnScroll(PointerEvent& event) {
 
 void ScrollView::OnDeactivated() {
     _grabPoint.reset();
-    _velocity = {};
+    _velocity = _dragged = {};
 }
 
 void ScrollView::OnLateFrame() {
@@ -78,9 +78,12 @@ void ScrollView::OnLateFrame() {
         _velocity = {};
     }
 
+    // Only the pointer's own moves count for the speed: content that a list moves to make room,
+    // say, must not fling.
+    const Vec2 dragged = std::exchange(_dragged, Vec2());
+    if (_grabPoint && delta > 0.0f) _velocity = Lerp(_velocity, dragged / delta, 10.0f * delta);
     const Vec2 position = _content->AnchoredPosition();
     const Vec2 moved = position - std::exchange(_lastPosition, position).value_or(position);
-    if (_grabPoint && delta > 0.0f) _velocity = Lerp(_velocity, moved / delta, 10.0f * delta);
     if (moved != Vec2()) Scrolled.Raise(NormalizedPosition());
 }
 
@@ -106,9 +109,10 @@ Vec2 ScrollView::Overshoot() const {
     return (hidden - glm::clamp(hidden, least, most)) * Vec2(_isHorizontal, _isVertical);
 }
 
-void ScrollView::Move(Vec2 offset) {
+Vec2 ScrollView::Move(Vec2 offset) {
     offset *= Vec2(_isHorizontal, _isVertical);
     if (offset != Vec2()) _content->SetAnchoredPosition(_content->AnchoredPosition() + offset);
+    return offset;
 }
 
 } // namespace engine

@@ -52,7 +52,8 @@ private:
     Vec2 HiddenBefore() const;
     /// The move that would bring the content back within its ends.
     Vec2 Overshoot() const;
-    void Move(Vec2 offset);
+    /// Returns the part of `offset` along the axes that scroll.
+    Vec2 Move(Vec2 offset);
 
     Ref<Rectangle> _content;
     bool _isHorizontal = false;
@@ -61,6 +62,8 @@ private:
     float _wheelStep = 60.0f;
 
     Vec2 _velocity{};
+    /// By the pointer since the last frame.
+    Vec2 _dragged{};
     std::optional<Vec2> _grabPoint;
     std::optional<Vec2> _lastPosition;
 };

@@ -53,6 +53,10 @@ bool RemoteScenario::IsDownloaded() const {
     return !_localHash.empty() && _localHash == _remoteHash && Files::Exists(BundleFilename());
 }
 
+const std::string& RemoteScenario::DownloadFailure() const {
+    return Job().Failure();
+}
+
 bool RemoteScenario::IsDownloading() const {
     return Job().IsDownloading();
 }

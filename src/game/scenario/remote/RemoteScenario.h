@@ -29,6 +29,8 @@ public:
     bool IsDownloading() const;
     /// 0..1.
     float DownloadProgress() const { return _downloadProgress; }
+    /// Why the last download was refused, for the player; empty when it was not.
+    const std::string& DownloadFailure() const;
     /// The last download came whole but not with the service's hash, and nothing of it was kept.
     bool WasDownloadDamaged() const { return _wasDownloadDamaged; }
 

@@ -1,5 +1,6 @@
 #include "game/scenario/remote/ScenarioDownloadJob.h"
 
+#include "engine/bundle/BundleLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
 #include "engine/scene/World.h"
@@ -54,14 +55,19 @@ std::string ScenarioDownloadJob::Address() const {
 
 Routine ScenarioDownloadJob::DownloadCor() {
     SetProgress(0.0f);
+    _failure.clear();
     const std::string address = Address();
-    _request =
-        Online::Http().Download(address, RemoteScenarioManager::GetScenarioBundleFilename(_title));
+    // A bundle that declares a larger size is refused before any of it comes.
+    _request = Online::Http().Download(
+        address, RemoteScenarioManager::GetScenarioBundleFilename(_title), MaxBundleBytes);
     while (!_request->IsDone()) {
         co_await Yielders::WaitSeconds(PollSeconds);
         SetProgress(_request->DownloadProgress());
     }
 
+    if (_request->IsTooLarge()) {
+        _failure = fmt::format("Over {} MB: too large to play.", MaxBundleBytes >> 20);
+    }
     SetProgress(1.0f);
     if (ProgressHandler) ProgressHandler(1.0f, true);
     if (_request->IsNetworkError()) {

@@ -25,6 +25,8 @@ public:
 
     /// 0..1.
     float Progress() const { return _progress; }
+    /// Why the last download was refused, for the player; empty when it was not.
+    const std::string& Failure() const { return _failure; }
     void SetProgress(float progress);
 
     /// A download ends with `isDone`, whether or not it has succeeded.
@@ -39,6 +41,7 @@ private:
     std::shared_ptr<engine::HttpRequest> _request;
     engine::RoutineHandle _download;
     float _progress = 0.0f;
+    std::string _failure;
 };
 
 } // namespace Zelkova

@@ -144,9 +144,18 @@ void AfterActionReportViewModel::OnFrame() {
 }
 
 int AfterActionReportViewModel::Casualties(Side side, TargetClassification classification) const {
-    if (!_scenarioState) return 0;
-    return side == Side::Friendly ? _scenarioState->GetNumberOfFriendlyCasualties(classification)
-                                  : _scenarioState->GetNumberOfEnemyCasualties(classification);
+    const auto index = static_cast<std::size_t>(classification);
+    return index < Losses().size() ? _losses[static_cast<std::size_t>(side)][index] : 0;
+}
+
+void AfterActionReportViewModel::TakeLosses() {
+    for (std::size_t index = 0; index < Losses().size(); ++index) {
+        const auto classification = static_cast<TargetClassification>(index);
+        _losses[static_cast<std::size_t>(Side::Friendly)][index] =
+            _scenarioState->GetNumberOfFriendlyCasualties(classification);
+        _losses[static_cast<std::size_t>(Side::Enemy)][index] =
+            _scenarioState->GetNumberOfEnemyCasualties(classification);
+    }
 }
 
 int AfterActionReportViewModel::MenLost(Side side) const {
@@ -158,6 +167,7 @@ void AfterActionReportViewModel::HandleScenarioEnded() {
     using enum TargetClassification;
     if (_scenarioState) return;
     _scenarioState = Services::Find<ScenarioState>();
+    if (_scenarioState) TakeLosses();
     if (_xpManager) _xpEarnedThisBattle = _xpManager->DevicePlayerXp() - _origDevicePlayerXp;
     GrantMedals();
     Messages::Raise(AfterActionReportShownMessage{
@@ -167,7 +177,9 @@ void AfterActionReportViewModel::HandleScenarioEnded() {
         .NumTankCasualtiesInflicted = Casualties(Side::Enemy, Tank),
         .NumVehicleCasualtiesInflicted = Casualties(Side::Enemy, Vehicle)});
 
-    if (const SceneObject* const rig = CameraRig()) _cameraOffset = rig->Forward() * ReportDistance;
+    if (const SceneObject* const rig = CameraRig()) {
+        _cameraOffset = OffsetOfOpeningPanel(*rig, rig->Forward(), ReportDistance);
+    }
     Follow();
     RaiseAllPropertiesChanged();
     Transition();

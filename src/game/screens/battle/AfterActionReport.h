@@ -3,6 +3,8 @@
 #include "game/battle/units/ITarget.h"
 #include "game/screens/battle/BattlePanel.h"
 
+#include <array>
+
 namespace Zelkova {
 
 struct Medal;
@@ -29,6 +31,8 @@ public:
 private:
     enum class Side { Friendly, Enemy };
     using Medals = std::vector<std::shared_ptr<Medal>>;
+    /// Of one side, by classification.
+    using Losses = std::array<int, 3>;
 
     void OnFirstFrame() override;
     void OnActivated() override;
@@ -40,12 +44,16 @@ private:
     void SetTimeBonus(float /*bonus*/) {}
 
     void HandleScenarioEnded();
+    void TakeLosses();
     void GrantMedals();
     void Follow();
     engine::Routine CountXpUp();
     engine::Routine ShowMedals();
 
     engine::Ref<ScenarioState> _scenarioState;
+    /// As they stood when the match ended: the wrecks that burn out and the men who fall after it
+    /// are no part of the result that the XP and the medals were judged on.
+    std::array<Losses, 2> _losses{};
     engine::Ref<XpManager> _xpManager;
     int _origDevicePlayerLevel = 0;
     int _origDevicePlayerXp = 0;

@@ -1,6 +1,8 @@
 #include "game/screens/battle/BattlePanel.h"
 
+#include "engine/device/Headset.h"
 #include "engine/scene/Services.h"
+#include "game/battle/Common.h"
 #include "game/input/PointerModules.h"
 #include "game/shell/SceneLoader.h"
 #include "game/shell/display/CanvasTuner.h"
@@ -12,6 +14,12 @@ using namespace engine;
 void PlacePanel(SceneObject& panel, const SceneObject& reference, Vec3 offset) {
     panel.SetPosition(reference.Position() + offset);
     panel.LookAlong(offset);
+}
+
+Vec3 OffsetOfOpeningPanel(const SceneObject& reference, Vec3 direction, float distance) {
+    const SceneObject* const camera = MainCameraObject();
+    if (Headset::Current().HeadPose() || !camera) return direction * distance;
+    return camera->Position() + camera->Forward() * distance - reference.Position();
 }
 
 void ReturnToBase() {

@@ -8,6 +8,13 @@ namespace Zelkova {
 void PlacePanel(engine::SceneObject& panel, const engine::SceneObject& reference,
                 engine::Vec3 offset);
 
+/// Where a panel that opens now stands, as its offset from `reference`: `distance` along
+/// `direction` in the headset. On the desktop the mouse turns the main camera and nothing else, so
+/// the reference and the head may face anywhere but where the player looks: there the panel opens
+/// `distance` ahead of the camera, square to the view, whatever the view has done.
+engine::Vec3 OffsetOfOpeningPanel(const engine::SceneObject& reference, engine::Vec3 direction,
+                                  float distance);
+
 /// The way the object faces, level with the ground.
 inline engine::Vec3 FlatForward(const engine::SceneObject& object) {
     return engine::Normalized(engine::Flat(object.Forward()));

@@ -26,11 +26,35 @@ private:
     bool _isShowingConfirmQuit = false;
 };
 
-/// The desktop's overlay: Escape asks whether to leave the battle, and Y says yes.
+/// The desktop's overlay: Escape asks whether to leave the battle, and Y says yes. Its strip of
+/// keys is there to teach: each key shows until the player has once used it, in any battle, and the
+/// strip stands aside for the question, the binoculars, the order menu, the tips and the panels of
+/// the end.
 class DesktopOverlayViewModel : public ControlOverlay {
+public:
+    /// What the strip names, in its order.
+    enum class Control { Drive, Engage, Centre, Binoculars, Orders, Leave };
+
+    static void Describe(engine::TypeBuilder<DesktopOverlayViewModel>& type);
+
+    bool IsShowingKeys() const { return _isShowingKeys; }
+    bool IsToLearn(Control control) const { return (_learned & Bit(control)) == 0; }
+
 private:
+    static unsigned Bit(Control control) { return 1u << static_cast<unsigned>(control); }
+
     void OnFirstFrame() override;
     void OnFrame() override;
+
+    void Learn(Control control);
+    void LearnFromInput();
+    bool WouldShowKeys() const;
+
+    unsigned _learned = 0;
+    /// The order menu and the tip, which come and go during the battle.
+    std::vector<engine::Ref<ViewModel>> _panelsToStandAsideFor;
+    bool _isShowingKeys = false;
+    bool _isBattleOn = true;
 };
 
 /// The touch screen's overlay: buttons for what the other devices have keys for.

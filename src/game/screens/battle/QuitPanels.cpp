@@ -41,7 +41,7 @@ void VrQuitViewModel::Show() {
     if (!camera) return;
 
     Object().SetActive(true);
-    _cameraOffset = FlatForward(*camera) * PanelDistance;
+    _cameraOffset = OffsetOfOpeningPanel(*camera, FlatForward(*camera), PanelDistance);
     PlacePanel(Object(), *camera, _cameraOffset);
     SetVisible(true);
     Transition();
@@ -116,7 +116,7 @@ Routine DevicePlayerKilledViewModel::ShowLater() {
     co_await Seconds(MourningSeconds);
     if (!self) co_return;
     if (const SceneObject* const head = _vrHead ? _vrHead.Get() : MainCameraObject()) {
-        PlacePanel(Object(), *head, head->Forward() * PanelDistance);
+        PlacePanel(Object(), *head, OffsetOfOpeningPanel(*head, head->Forward(), PanelDistance));
     }
     Transition();
 }

@@ -115,7 +115,10 @@ void LoadingSceneViewModel::OnFirstFrame() {
 }
 
 void LoadingSceneViewModel::HandleSceneChanging() {
-    if (_vrHead) PlacePanel(Object(), *_vrHead, _vrHead->Forward() * LoadingPanelDistance);
+    if (_vrHead) {
+        PlacePanel(Object(), *_vrHead,
+                   OffsetOfOpeningPanel(*_vrHead, _vrHead->Forward(), LoadingPanelDistance));
+    }
     if (!Object().IsActiveSelf()) Transition();
 }
 

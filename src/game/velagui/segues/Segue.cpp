@@ -57,6 +57,7 @@ void SegueEnd::RestorePose() const {
 }
 
 void SegueEnds::Conclude() const {
+    const ViewModel::SegueHookScope hooks(from.viewModel, to.viewModel);
     from.RestorePose();
     to.RestorePose();
     if (ViewModel* const leaving = from.viewModel) {
@@ -91,11 +92,14 @@ void Segue::Begin() {
     if (!_origSegueTime) _origSegueTime = _segueTime > 0.0f ? _segueTime : DefaultSegueTime;
     _segueTime = *_origSegueTime;
 
-    for (const auto& [end, trigger] :
-         {std::pair(From(), "SegueOutBegin"), {To(), "SegueInBegin"}}) {
-        if (!end) continue;
-        end->HandleSegueBegin();
-        end->RaiseTrigger(trigger);
+    {
+        const ViewModel::SegueHookScope hooks(From(), To());
+        for (const auto& [end, trigger] :
+             {std::pair(From(), "SegueOutBegin"), {To(), "SegueInBegin"}}) {
+            if (!end) continue;
+            end->HandleSegueBegin();
+            end->RaiseTrigger(trigger);
+        }
     }
     engine::UiSystem::Get().UpdateLayouts();
     _ends.from.RecordPose();
@@ -117,8 +121,17 @@ engine::Routine Segue::Run() {
     if (To() && To()->StaysActiveWhenOut()) To()->SetVisible(true);
     ActivateEnds();
     if (_applySortingOrders) SetSortOrder(From(), To());
-    co_await engine::Until([&] { return !self || HaveAllFinished(); });
+    co_await AllFinished();
     if (self) End();
+}
+
+engine::Routine Segue::AllFinished() {
+    // Waking each frame, rather than on a condition, keeps this run behind the animations that it
+    // started, which began to wait first: it sees the last of them finish in the frame they do.
+    const engine::Ref self(this);
+    while (self && !HaveAllFinished()) {
+        co_await engine::NextFrame();
+    }
 }
 
 void Segue::End() {

@@ -97,6 +97,8 @@ protected:
         return matches;
     }
     bool HaveAllFinished() const;
+    /// Ends in the frame in which the last of the animations finishes, or with the segue.
+    engine::Routine AllFinished();
     void ActivateEnds() const;
     /// Draws `upper` right over `lower`, if the two are siblings.
     static void PlaceOver(const ViewModel* upper, const ViewModel* lower);

@@ -55,7 +55,7 @@ engine::Routine FoldSegue::Run() {
 
     PlaceOver(To(), From());
     StartFolds(true);
-    co_await engine::Until([&] { return !self || HaveAllFinished(); });
+    co_await AllFinished();
     if (self) End();
 }
 

@@ -1,5 +1,8 @@
+#include "engine/render/components/Camera.h"
+#include "engine/scene/reflection/TypeInfo.h"
 #include "engine/storage/Storage.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/text/Label.h"
 #include "game/scenario/Inventory.h"
 #include "game/scenario/Medal.h"
 #include "game/scenario/XpManager.h"
@@ -10,6 +13,7 @@
 #include "game/screens/battle/QuitPanels.h"
 #include "game/screens/battle/RecenterViewModel.h"
 #include "game/screens/battle/TransitionPanels.h"
+#include "game/screens/battle/UnitOrdersViewModel.h"
 #include "game/shell/Messages.h"
 #include "game/shell/SceneLoader.h"
 #include "support/CockpitTest.h"
@@ -70,6 +74,22 @@ TEST_F(ReportTest, AWinShowsTheLossesAndCountsTheXpUpToANewLevel) {
     EXPECT_FALSE(IsUp<LevelUpPopupViewModel>());
 }
 
+TEST_F(ReportTest, TheLossesAreThoseOfTheMatchNotOfWhatFallsAfterIt) {
+    WinByKnockingOut({"WehrmachtRifle", "WehrmachtRifle", "M8Greyhound"});
+    // The battle goes on behind the report, and its rows come in one after another.
+    Unit& straggler = PlaceDummy("WehrmachtRifle", {0, 300}, 0, R"("Unit": {"_forceIndex": 1})");
+    Step(2);
+    Match().RecordCasualty(straggler);
+    ASSERT_EQ(Match().GetNumberOfEnemyCasualties(TargetClassification::Infantry), 3);
+    Play(2.0f);
+
+    EXPECT_EQ(Read(Report(), "NumEnemyInfantryCasualties"), Value(4))
+        << "two men and a crew of two";
+    EXPECT_EQ(Read(Report(), "NumEnemyVehicleCasualties"), Value(1));
+    const SceneObject& men = *Report().Object().FindChild("Page/Losses/Men/Theirs");
+    EXPECT_EQ(men.Find<Label>()->ShownText(), "4");
+}
+
 TEST_F(ReportTest, MedalsAreSavedAtOnceAndShownInTurn) {
     WinByKnockingOut({"PanzerIV"});
     const std::vector<MedalPtr> medals = Match().AwardsEarned();
@@ -88,6 +108,19 @@ TEST_F(ReportTest, MedalsAreSavedAtOnceAndShownInTurn) {
     EXPECT_TRUE(IsShown(medals.front()->medalName));
     Play(10.0f);
     expectOneOfEach();
+
+    // Every medal's name and detail read at one size, and whole.
+    std::map<std::string, std::set<float>> sizes;
+    for (const AwardViewModel* row : engine::FindAllInScenes<AwardViewModel>()) {
+        for (engine::Label* label : row->FindAllBelow<engine::Label>()) {
+            sizes[label->Object().Name()].insert(label->ShownSize());
+            EXPECT_TRUE(label->Fits()) << label->ShownText();
+        }
+    }
+    EXPECT_EQ(sizes.size(), 2u);
+    for (const auto& [part, shown] : sizes) {
+        EXPECT_EQ(shown.size(), 1u) << part;
+    }
 }
 
 TEST_F(ReportTest, TheDeathPanelHangsBelowTheReportWhereverThePlayerLooks) {
@@ -103,6 +136,42 @@ TEST_F(ReportTest, TheDeathPanelHangsBelowTheReportWhereverThePlayerLooks) {
         return Rectangle::Of(*panel.Object().FindChild("Page")).WorldCorners();
     };
     EXPECT_LT(page(The<DevicePlayerKilledViewModel>())[1].y, page(Report())[0].y);
+}
+
+TEST_F(ReportTest, OnTheDesktopEachPanelOpensWholeAndUprightWhereverThePlayerLooks) {
+    const auto expectInView = [](const char* view, ViewModel& panel) {
+        const Camera& camera = *Camera::Main();
+        const Rectangle::Corners corners =
+            Rectangle::Of(*panel.Object().FindChild("Page")).WorldCorners();
+        for (const Vec3& corner : corners) {
+            const Vec3 seen = camera.WorldToViewport(corner);
+            EXPECT_TRUE(seen.z > 0 && seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1)
+                << ClassName(typeid(panel)) << " looking " << view;
+        }
+        const float tilt =
+            camera.WorldToViewport(corners[2]).y - camera.WorldToViewport(corners[1]).y;
+        EXPECT_NEAR(tilt, 0.0f, 0.005f) << ClassName(typeid(panel)) << " looking " << view;
+    };
+    const SceneObject& rig = *Head().Parent();
+    const struct {
+        const char* name;
+        Vec3 way;
+    } views[] = {{"back and down", -rig.Forward() - 0.8f * Axis::Up},
+                 {"right and up", rig.Right() + 0.5f * Axis::Up}};
+    for (const auto& view : views) {
+        LookAt(Head().Position() + 100.0f * view.way);
+        ASSERT_GT(Dot(Head().Forward(), Normalized(view.way)), 0.99f);
+        if (!IsUp<DevicePlayerKilledViewModel>()) {
+            Messages::Raise(DevicePlayerKilledMessage{});
+            Play(6.5f);
+            ASSERT_TRUE(IsUp<DevicePlayerKilledViewModel>());
+            expectInView(view.name, The<DevicePlayerKilledViewModel>());
+        } else {
+            WinByKnockingOut({"PanzerIV"});
+            Play(1.0f);
+            expectInView(view.name, Report());
+        }
+    }
 }
 
 TEST_F(PanelsTest, RestartOfAUserMadeBattleGoesThroughItsLoader) {
@@ -122,6 +191,47 @@ TEST_F(PanelsTest, EscapeAsksAndOnlyThenYLeaves) {
     Tap(Key::Y);
     EXPECT_TRUE(IsLeaving());
     EXPECT_FALSE(FindInScenes<SceneTransitionTipViewModel>(Inactive::Include));
+}
+
+TEST_F(PanelsTest, TheStripOfKeysTeachesEachKeyOnceAndStandsAsideForPanels) {
+    const auto strip = [this] { return The<DesktopOverlayViewModel>().Object().FindChild("Keys"); };
+    const auto hints = [&] {
+        std::vector<std::string> shown;
+        if (!strip() || !strip()->IsActiveInHierarchy()) return shown;
+        for (const SceneObject* const hint : strip()->Children()) {
+            if (hint->IsActiveInHierarchy()) shown.emplace_back(hint->Name());
+        }
+        return shown;
+    };
+    using Names = std::vector<std::string>;
+    LoadCockpit();
+    EXPECT_EQ(hints(), (Names{"Drive", "Engage", "Centre", "Look", "Command", "Leave"}));
+    Hold(Key::W, 0.5f);
+    Tap(Key::Escape);
+    EXPECT_TRUE(hints().empty()) << "never over the question";
+    Tap(Key::Escape);
+    EXPECT_EQ(hints(), (Names{"Engage", "Centre", "Look", "Command"}));
+    Messages::Raise(DevicePlayerKilledMessage{});
+    Step(2);
+    EXPECT_TRUE(hints().empty()) << "never over the panels of the end";
+
+    LoadCockpit();
+    EXPECT_EQ(hints(), (Names{"Engage", "Centre", "Look", "Command"})) << "what was learnt stays";
+    Messages::Raise(CenterTurretMessage{});
+    Hold(Key::MouseRight, 0.3f);
+    Tap(Key::Tab);
+    Play(0.5f);
+    ASSERT_TRUE(IsUp<UnitOrdersViewModel>());
+    EXPECT_TRUE(hints().empty()) << "never over the order menu";
+    Play(7.0f);
+    EXPECT_EQ(hints(), (Names{"Engage"}));
+    Messages::Raise(ShowTipMessage{.TipText = "Halt before you fire."});
+    Play(0.5f);
+    EXPECT_TRUE(hints().empty()) << "never over a tip";
+    Play(11.0f);
+    EXPECT_EQ(hints(), (Names{"Engage"}));
+    Tap(Key::MouseLeft);
+    EXPECT_TRUE(hints().empty());
 }
 
 TEST_F(PanelsTest, LookingUpOffersToAbandonInTwoPresses) {

@@ -1,8 +1,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/services/Online.h"
 #include "engine/ui/text/Label.h"
+#include "engine/ui/widgets/ScrollView.h"
 #include "game/net/platoon/MultiplayerPreferences.h"
 #include "game/online/AuthenticationManager.h"
+#include "game/scenario/Inventory.h"
 #include "game/screens/menu/Leaderboard.h"
 #include "game/screens/menu/MissionBoard.h"
 #include "game/screens/menu/Profile.h"
@@ -12,6 +14,7 @@
 #include "server/Device.h"
 #include "server/LocalServers.h"
 #include "support/GameTest.h"
+#include "support/LoopbackSocket.h"
 
 #include <gmock/gmock.h>
 
@@ -110,6 +113,25 @@ TEST_F(MenuScreens, LateRepliesOfAnEarlierLoadAreIgnored) {
     EXPECT_THAT(ShownRanks(), IsEmpty());
 }
 
+TEST_F(MenuScreens, AReopenedLeaderboardShowsOnlyItsLoadingWhileTheServerIsSlow) {
+    PostRivals(6);
+    OpenLeaderboard("Hill");
+    Settle();
+    ASSERT_THAT(ShownRanks(), ElementsAre(1, 2, 3, 4, 5, 6));
+    The<LeaderboardViewModel>().Dismiss();
+    Settle();
+
+    support::StalledServer slow;
+    Online::Open({.serviceUrl = slow.Url(), .dataFolder = folder.Path()});
+    The<ScenarioPopupViewModel>().ShowLeaderboard();
+    for (int frame = 0; frame < 60; ++frame) {
+        Step();
+        EXPECT_THAT(ShownRanks(), IsEmpty()) << "frame " << frame;
+        EXPECT_FALSE(IsShown("No scores to show.")) << "frame " << frame;
+    }
+    EXPECT_TRUE(IsShown("Loading Leaderboard..."));
+}
+
 TEST_F(MenuScreens, ARowWithoutAnEntryIsBlank) {
     auto& row = SceneObject::Create("Row").Add<LeaderboardEntryViewModel>();
     row.SetData({});
@@ -139,6 +161,42 @@ TEST_F(MenuScreens, TheEditorReopensWithTheAccountsNameAndNoError) {
     Settle();
     EXPECT_TRUE(IsShown("Ann Lee"));
     EXPECT_FALSE(IsShown("Bo") || IsShown(TooShort));
+}
+
+TEST_F(MenuScreens, TheProfilesMedalsReadAtOneSizeAndScrollWhenTheyOutgrowThePage) {
+    for (const char* const medal :
+         {"Service Medal", "Gunnery Badge", "Victory Star", "Campaign Cross", "Medal of Valour"}) {
+        The<Inventory>().AdjustInventory(medal, 1);
+    }
+    Board().OpenProfile();
+    Settle();
+
+    const auto rows = FindAllInScenes<ProfileAwardViewModel>();
+    ASSERT_EQ(rows.size(), 5u);
+    std::map<std::string, std::set<float>> sizes;
+    for (const ProfileAwardViewModel* row : rows) {
+        for (Label* label : row->FindAllBelow<Label>()) {
+            sizes[label->Object().Name()].insert(label->ShownSize());
+            EXPECT_TRUE(label->Fits()) << label->ShownText();
+        }
+    }
+    for (const auto& [part, shown] : sizes) {
+        EXPECT_EQ(shown.size(), 1u) << part;
+    }
+
+    ScrollView& list = *Ref(rows.front()->FindAbove<ScrollView>());
+    const Rect view = Rectangle::Of(list.Object()).LocalRect();
+    const Rect last = Rectangle::Of(rows.back()->Object()).BoundsIn(list.Object());
+    EXPECT_GT(view.min.y, last.min.y) << "five medals fit the page";
+    EXPECT_TRUE(list.Scrolls(VerticalAxis));
+
+    // Left scrolled to its end, the record opens at the top of the list again.
+    list.SetNormalizedPosition({0, 0});
+    The<ProfileViewModel>().Dismiss();
+    Settle();
+    Board().OpenProfile();
+    Settle();
+    EXPECT_GT(list.NormalizedPosition().y, 0.9f);
 }
 
 TEST_F(MenuScreens, TheOpenProfileShowsXpAsItIsRestored) {

@@ -59,6 +59,7 @@ void RemoteScenarioPopupViewModel::Describe(TypeBuilder<RemoteScenarioPopupViewM
         .Property("CanDownload", &Popup::CanDownload)
         .Property("IsDownloading", &Popup::IsDownloading)
         .Property("DownloadProgress", &Popup::DownloadProgress, &Popup::IgnoreProgress)
+        .Property("DownloadFailure", &Popup::DownloadFailure)
         .Property("WasDownloadDamaged", &Popup::WasDownloadDamaged)
         .Method("Download", &Popup::Download)
         .Method("Delete", &Popup::Delete)
@@ -108,6 +109,7 @@ void CustomScenarioViewModel::Describe(TypeBuilder<CustomScenarioViewModel>& typ
         .Setting("_remoteScenarioPopupViewModel",
                  &CustomScenarioViewModel::_remoteScenarioPopupViewModel)
         .Property("Scenarios", &CustomScenarioViewModel::Scenarios)
+        .Property("Count", &CustomScenarioViewModel::Count)
         .Method("OpenRemoteScenario", &CustomScenarioViewModel::OpenRemoteScenario);
 }
 
@@ -122,11 +124,23 @@ void CustomScenarioViewModel::OpenRemoteScenario(const RemoteScenarioPtr& scenar
     TransitionTo(_remoteScenarioPopupViewModel);
 }
 
+int CustomScenarioViewModel::Count() const {
+    return static_cast<int>(RemoteScenarioManager::Instance().RemoteScenarios().size());
+}
+
+void CustomScenarioViewModel::LoadItem(int index,
+                                       std::function<void(const engine::Value&)> handler) {
+    const auto& scenarios = RemoteScenarioManager::Instance().RemoteScenarios();
+    if (index >= 0 && index < std::ssize(scenarios)) handler(scenarios[index]);
+}
+
 void CustomScenarioViewModel::OnFirstFrame() {
     MenuScreen::OnFirstFrame();
     Object().SetActive(false);
-    Messages::Subscribe<RemoteScenariosUpdatedMessage>(
-        this, [this] { RaisePropertyChanged("Scenarios"); });
+    Messages::Subscribe<RemoteScenariosUpdatedMessage>(this, [this] {
+        RaisePropertyChanged("Scenarios");
+        RaisePropertyChanged("Count");
+    });
 }
 
 } // namespace Zelkova

@@ -4,6 +4,7 @@
 
 #include "game/scenario/remote/RemoteScenario.h"
 #include "game/screens/menu/MenuScreen.h"
+#include "game/velagui/bindings/SparseCollectionBinding.h"
 
 namespace Zelkova {
 
@@ -37,6 +38,9 @@ public:
     float DownloadProgress() const {
         return GetScenario() ? GetScenario()->DownloadProgress() : 0.0f;
     }
+    std::string DownloadFailure() const {
+        return GetScenario() ? GetScenario()->DownloadFailure() : "";
+    }
     bool WasDownloadDamaged() const {
         return GetScenario() && !IsDownloading() && GetScenario()->WasDownloadDamaged();
     }
@@ -55,13 +59,17 @@ private:
     engine::Ref<ViewModel> _shownFrom;
 };
 
-/// The list. It is authored active, so that it hears of new lists while hidden.
-class CustomScenarioViewModel : public MenuScreen {
+/// The list. It is authored active, so that it hears of new lists while hidden. A long list is
+/// shown a window of rows at a time, which it fills one scenario at a time.
+class CustomScenarioViewModel : public MenuScreen, public ISparseCollectionViewModel {
 public:
     static void Describe(engine::TypeBuilder<CustomScenarioViewModel>& type);
 
     std::vector<RemoteScenarioPtr> Scenarios() const;
     void OpenRemoteScenario(const RemoteScenarioPtr& scenario);
+
+    int Count() const override;
+    void LoadItem(int index, std::function<void(const engine::Value&)> handler) override;
 
 private:
     void OnFirstFrame() override;

@@ -1,0 +1,383 @@
+#include "engine/core/Crypto.h"
+#include "engine/core/Text.h"
+#include "server/Database.h"
+#include "server/Device.h"
+#include "server/Throttle.h"
+#include "server/WebServer.h"
+#include "support/TempFolder.h"
+
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <random>
+
+namespace {
+
+namespace Files = engine::Files;
+using engine::Json;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testing::HasSubstr;
+
+/// However busy the machine, an answer later than this is the server's fault.
+constexpr auto Patience = 5s;
+
+/// A raw TCP connection, from a loopback address of its own, as a stranger makes it.
+class Stranger {
+public:
+    Stranger(std::uint16_t port, int source, int receiveBuffer = 0)
+        : _descriptor(socket(AF_INET, SOCK_STREAM, 0)) {
+        if (receiveBuffer > 0) {
+            setsockopt(_descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        }
+        sockaddr_in from{.sin_family = AF_INET};
+        from.sin_addr.s_addr = htonl(0x7f000000 | static_cast<std::uint32_t>(source));
+        bind(_descriptor, reinterpret_cast<const sockaddr*>(&from), sizeof from);
+        sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(port)};
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (connect(_descriptor, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+            throw std::runtime_error("Cannot connect");
+        }
+    }
+    ~Stranger() { close(_descriptor); }
+    Stranger(const Stranger&) = delete;
+    Stranger& operator=(const Stranger&) = delete;
+
+    void Send(std::string_view bytes) const {
+        send(_descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+
+    /// All that comes until the server closes, or at most `limit`; none when it stays open.
+    std::optional<std::string> ReadToClose(std::chrono::milliseconds limit = 10s) const {
+        std::string bytes;
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            pollfd ready{.fd = _descriptor, .events = POLLIN};
+            if (poll(&ready, 1, 50) <= 0) continue;
+            char buffer[65536];
+            const ssize_t size = recv(_descriptor, buffer, sizeof buffer, 0);
+            if (size <= 0) return bytes;
+            bytes.append(buffer, static_cast<std::size_t>(size));
+        }
+        return std::nullopt;
+    }
+
+private:
+    int _descriptor;
+};
+
+/// Makes every stranger's address its own, many to an address, as a crowd of machines would.
+int Source(int index, int perAddress = 16) {
+    return 0x000100 + index / perAddress;
+}
+
+/// The seconds that one request took.
+template <class Request>
+double Timed(Request request) {
+    const auto start = Clock::now();
+    request();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/// Every limit is tested through this one server, so that each store can be put behind it.
+class LimitsTest : public testing::Test {
+protected:
+    LimitsTest() { server::RaiseOpenFileLimit(); }
+
+    void Start(server::WebLimits limits = {}, bool isSecure = false) {
+        service.reset();
+        std::optional<server::Certificate> certificate;
+        if (isSecure) certificate = server::Certificate::SelfSigned(folder / "tls");
+        service = std::make_unique<server::WebServer>(
+            server::WebSettings{.dataFolder = folder / "server",
+                                .bundleFolders = {folder / "bundles"},
+                                .certificate = certificate,
+                                .limits = limits});
+        caFile = isSecure ? folder / "tls/certificate.pem" : std::filesystem::path();
+        url = isSecure ? fmt::format("https://localhost:{}", service->Port()) : service->LocalUrl();
+    }
+
+    /// Runs SQL on a store of the server while it is stopped, as one made before would be.
+    void Alter(const std::filesystem::path& file, const char* sql) {
+        service.reset();
+        server::Database(folder / "server" / file, sql);
+    }
+
+    support::Device Player(const std::string& name) const {
+        return {url, folder / "devices" / name, caFile};
+    }
+
+    std::shared_ptr<engine::HttpRequest> Post(support::Device& device, std::string_view path,
+                                              const Json& body) const {
+        return device.Fetch(
+            {.url = url + std::string(path), .method = "POST", .body = body.Dump()});
+    }
+
+    Json Author(support::Device& device, std::string_view path, std::string_view name,
+                std::string_view password = "tiger-tank") const {
+        const auto request =
+            Post(device, path, Json::Object({{"Name", name}, {"Password", password}}));
+        EXPECT_EQ(request->StatusCode(), 200) << name << request->Text();
+        return Json::Parse(request->Text(), path);
+    }
+
+    /// A bundle of incompressible bytes.
+    void Shelve(std::string_view title, std::size_t size) const {
+        Files::CreateFolders(folder / "bundles");
+        const auto file = folder / "bundles" / fmt::format("{}.scenario", title);
+        std::string payload(size, '\0');
+        std::mt19937 random(7);
+        for (char& byte : payload)
+            byte = static_cast<char>(random());
+        const std::string manifest = Json::Object({{"Title", title}}).Dump();
+        zip_t* const zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+        zip_file_add(zip, "manifest.json",
+                     zip_source_buffer(zip, manifest.data(), manifest.size(), 0), 0);
+        const auto entry = zip_file_add(
+            zip, "payload", zip_source_buffer(zip, payload.data(), payload.size(), 0), 0);
+        zip_set_file_compression(zip, static_cast<zip_uint64_t>(entry), ZIP_CM_STORE, 0);
+        zip_close(zip);
+    }
+
+    /// Someone else asks for the list and a player for the account, while the abuse goes on.
+    void ExpectOthersAnswered() const {
+        support::Device other = Player("other");
+        std::shared_ptr<engine::HttpRequest> list;
+        EXPECT_LT(Timed([&] { list = other.Fetch({url + "/api/list"}); }), Patience.count());
+        EXPECT_EQ(list->StatusCode(), 200) << list->Error();
+        EXPECT_LT(Timed([&] { EXPECT_EQ(other.Authenticate("Other").errors, ""); }),
+                  Patience.count());
+    }
+
+    support::TempFolder folder;
+    std::unique_ptr<server::WebServer> service;
+    std::filesystem::path caFile;
+    std::string url;
+};
+
+TEST_F(LimitsTest, ConnectionsThatNeverHandshakeDelayNoOneElse) {
+    Start({}, true);
+    std::vector<std::unique_ptr<Stranger>> idle;
+    for (int i = 0; i < 1000; ++i)
+        idle.push_back(std::make_unique<Stranger>(service->Port(), Source(i)));
+    ExpectOthersAnswered();
+}
+
+TEST_F(LimitsTest, TricklingAndSlowReadingClientsDelayNoOneElse) {
+    Shelve("Big", 12 << 20);
+    Start();
+    std::vector<std::unique_ptr<Stranger>> strangers;
+    for (int i = 0; i < 300; ++i) {
+        strangers.push_back(std::make_unique<Stranger>(service->Port(), Source(i)));
+    }
+    for (int i = 1; i < 300; i += 2) {
+        strangers[i]->Send("POST /api/login HTTP/1.1\r\nContent-Length: 4000\r\n\r\n");
+    }
+    for (int i = 0; i < 100; ++i) {
+        auto reader = std::make_unique<Stranger>(service->Port(), Source(300 + i), 4096);
+        reader->Send("GET /scenarios/Big HTTP/1.1\r\n\r\n");
+        strangers.push_back(std::move(reader));
+    }
+    // Half of them trickle headers, half a body, a byte each a tenth of a second.
+    std::jthread trickle([&](const std::stop_token& stop) {
+        constexpr std::string_view Start = "GET /api/list?";
+        for (std::size_t sent = 0; !stop.stop_requested(); ++sent) {
+            for (std::size_t i = 0; i < 300; ++i) {
+                const bool isHeader = i % 2 == 0 && sent < Start.size();
+                strangers[i]->Send(isHeader ? Start.substr(sent, 1) : "a");
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+    });
+    std::this_thread::sleep_for(300ms);
+    ExpectOthersAnswered();
+}
+
+TEST_F(LimitsTest, DeadlinesCloseSlowClientsAndOneAddressHoldsFewConnections) {
+    Shelve("Big", 12 << 20);
+    Start({.headerDeadline = 300ms,
+           .bodyDeadline = 300ms,
+           .minDownloadBytesPerSecond = 10 << 20,
+           .connectionsPerAddress = 3});
+    const Stranger idle(service->Port(), 2);
+    const Stranger trickling(service->Port(), 2);
+    const Stranger body(service->Port(), 2);
+    const Stranger refused(service->Port(), 2);
+    EXPECT_THAT(refused.ReadToClose(), testing::Optional(std::string()));
+
+    body.Send("POST /api/login HTTP/1.1\r\nContent-Length: 100\r\n\r\n{");
+    for (int i = 0; i < 5; ++i) {
+        trickling.Send("G");
+        std::this_thread::sleep_for(100ms);
+    }
+    for (const Stranger* stranger : {&idle, &trickling, &body}) {
+        EXPECT_THAT(stranger->ReadToClose(), testing::Optional(std::string()));
+    }
+
+    const Stranger reader(service->Port(), 3, 4096);
+    reader.Send("GET /scenarios/Big HTTP/1.1\r\n\r\n");
+    std::this_thread::sleep_for(1s);
+    const auto bytes = reader.ReadToClose();
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_THAT(*bytes, HasSubstr("200 OK"));
+    EXPECT_LT(bytes->size(), 12u << 20);
+
+    // Each stranger that has gone frees its place.
+    Stranger again(service->Port(), 2);
+    again.Send("GET /api/list HTTP/1.1\r\nConnection: close\r\n\r\n");
+    EXPECT_THAT(again.ReadToClose(), testing::Optional(HasSubstr("\"Scenarios\"")));
+}
+
+TEST_F(LimitsTest, FailedLoginsAreLimitedWithoutDelayingOthers) {
+    Start();
+    support::Device ann = Player("ann");
+    ASSERT_EQ(Author(ann, "/api/register", "Ann")["ErrorMessage"].AsText(), "");
+
+    engine::HttpClient flood;
+    std::vector<std::shared_ptr<engine::HttpRequest>> guesses;
+    for (int i = 0; i < 300; ++i) {
+        guesses.push_back(flood.Post(
+            url + "/api/login",
+            Json::Object({{"Name", "Ann"}, {"Password", fmt::format("guess-{}", i)}}).Dump()));
+    }
+    ExpectOthersAnswered();
+    ASSERT_TRUE(support::WaitUntil([&] {
+        flood.Pump();
+        return !flood.IsBusy();
+    }));
+    std::map<int, int> statuses;
+    for (const auto& guess : guesses)
+        ++statuses[guess->StatusCode()];
+    EXPECT_LE(statuses[200], 10);
+    EXPECT_EQ(statuses[200] + statuses[429] + statuses[503], 300);
+
+    // Past the limit even the right password waits, and is told for how long.
+    Stranger owner(service->Port(), 2);
+    const std::string login = R"({"Name":"Ann","Password":"tiger-tank"})";
+    owner.Send(
+        fmt::format("POST /api/login HTTP/1.1\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}",
+                    login.size(), login));
+    const auto answer = owner.ReadToClose(Patience);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_THAT(*answer, HasSubstr("HTTP/1.1 429"));
+    EXPECT_THAT(*answer, testing::ContainsRegex("Retry-After: [1-9]"));
+}
+
+TEST(ThrottleTest, AllowsABurstThenOneAnIntervalAndForgetsNothingEarned) {
+    server::Throttle throttle(3, 10s);
+    const auto start = server::Throttle::Clock::now();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(throttle.Take("Ann", start), 0);
+    EXPECT_EQ(throttle.Take("Ann", start), 10);
+    EXPECT_EQ(throttle.Take("Ann", start + 7s), 3);
+    EXPECT_EQ(throttle.Take("Bob", start), 0);
+
+    // However long the guessing went on, its end is soon followed by a try.
+    EXPECT_EQ(throttle.Take("Ann", start + 10s), 0);
+    EXPECT_EQ(throttle.Take("Ann", start + 10s), 10);
+    throttle.Give("Ann", start + 10s);
+    EXPECT_EQ(throttle.Take("Ann", start + 10s), 0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(throttle.Take("Ann", start + 1h), 0);
+}
+
+TEST_F(LimitsTest, AnAbsentAuthorIsAnsweredAsSlowlyAsAWrongPassword) {
+    Start();
+    support::Device ann = Player("ann");
+    Author(ann, "/api/register", "Ann");
+    const auto median = [&](std::string_view name) {
+        std::vector<double> seconds;
+        for (int i = 0; i < 3; ++i) {
+            seconds.push_back(Timed([&] { Author(ann, "/api/login", name, "wrong-one"); }));
+        }
+        std::ranges::sort(seconds);
+        return seconds[1];
+    };
+    // Hashing or not differs thirty times over; a busy machine cannot make up a third of it.
+    EXPECT_GT(median("Nobody"), median("Ann") / 3);
+}
+
+TEST_F(LimitsTest, DisplayNamesFollowTheGamesRulesAndOldOnesStay) {
+    Start();
+    support::Device ann = Player("ann");
+    ASSERT_EQ(ann.Authenticate("Ann Smith").errors, "");
+    const std::pair<std::string, const char*> refused[] = {
+        {"   ", "Name can't be empty"},
+        {"\u00a0\u00a0\u00a0\u3000", "Name can't be empty"},
+        {"Al", "between 3 and 20"},
+        {"Ann\tSmith", "invisible or control"},
+        {"Ann\nSmith", "invisible or control"},
+        {"\u202eAnn Smith", "invisible or control"},
+        {"Ann\u200bSmith", "invisible or control"},
+        {"Ann\x7f", "invisible or control"},
+    };
+    for (const auto& [name, reason] : refused) {
+        EXPECT_THAT(ann.Rename(name).errors, HasSubstr(reason)) << name;
+    }
+    for (const char* name : {"Zoë Ångström", "Major Łukasz", "王小明", "O'Brien-Smith"}) {
+        EXPECT_EQ(ann.Rename(name).errors, "") << name;
+    }
+
+    Alter("accounts.db", "UPDATE players SET name = 'A\tB'");
+    Start();
+    support::Device again = Player("ann");
+    EXPECT_EQ(again.Authenticate("A\tB").errors, "");
+    EXPECT_THAT(again.Rename("C\tD").errors, HasSubstr("invisible"));
+}
+
+TEST_F(LimitsTest, AuthorNamesThatLookAlikeAreOneAndOldOnesStay) {
+    Start();
+    support::Device device = Player("ann");
+    ASSERT_EQ(Author(device, "/api/register", "Ann")["ErrorMessage"].AsText(), "");
+    for (const char* name : {" Ann", "Ann ", "Ann\u00a0", "ANN", "\uff21nn", "\u2003Ann"}) {
+        EXPECT_EQ(Author(device, "/api/register", name)["ErrorMessage"].AsText(),
+                  "That name is already taken")
+            << name;
+    }
+    for (const char* name : {"Ann\u202e", "An\u200bn", "A\u00adnn", "\u2003 ", "Ann\x01"}) {
+        EXPECT_THAT(Author(device, "/api/register", name)["ErrorMessage"].AsText(),
+                    testing::AnyOf(HasSubstr("invisible"), HasSubstr("1 to 26")))
+            << name;
+    }
+
+    // Two names stored before the rules keep their logins, and still hold off a third.
+    Alter("authors.db", R"(
+        INSERT INTO authors SELECT 'ANN ', salt, password_hash, NULL FROM authors;
+        DELETE FROM author_keys;)");
+    Start();
+    for (const char* name : {"Ann", "ANN "}) {
+        EXPECT_EQ(Author(device, "/api/login", name)["ErrorMessage"].AsText(), "") << name;
+    }
+    EXPECT_EQ(Author(device, "/api/register", "ann")["ErrorMessage"].AsText(),
+              "That name is already taken");
+}
+
+TEST_F(LimitsTest, OneClientCannotGrowTheStoreWithoutBound) {
+    Start();
+    support::Device ann = Player("ann");
+    ann.Authenticate("Ann Smith");
+    for (int board = 0; board < 200; ++board) {
+        ASSERT_EQ(ann.Score(1, 1, fmt::format("Hill{}", board)).errors, "");
+    }
+    EXPECT_THAT(ann.Score(1, 1, "Hill200").errors, HasSubstr("200 boards"));
+    EXPECT_EQ(ann.Score(5, 6, "Hill7").errors, "");
+    EXPECT_THAT(ann.Top(1, "Hill7Solo"), testing::ElementsAre("1 Ann Smith 5/6"));
+
+    // The devices of a household, a class or a club come and go; an invented crowd does not.
+    int made = 0;
+    std::string refusal;
+    for (int i = 0; i < 40 && refusal.empty(); ++i) {
+        refusal = Player(fmt::format("device{}", i)).Authenticate("Crowd Member").errors;
+        made += refusal.empty();
+    }
+    // Ann's account was the first from this address.
+    EXPECT_EQ(made, 29);
+    EXPECT_THAT(refusal, HasSubstr("Too many new accounts"));
+    EXPECT_EQ(ann.Authenticate("Ann Smith").errors, "");
+}
+
+} // namespace

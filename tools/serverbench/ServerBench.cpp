@@ -1,0 +1,466 @@
+// Starts the web services on loopback over TLS, as zelkova-server runs them, and measures the
+// requests a second and the latency of each kind of request under 1, 10 and 100 clients; then the
+// same while strangers hold connections open, trickle, read slowly or guess passwords.
+
+#include "engine/core/Crypto.h"
+#include "engine/core/Error.h"
+#include "engine/core/Json.h"
+#include "engine/core/TemporaryFolder.h"
+#include "server/Certificate.h"
+#include "server/Requests.h"
+#include "server/WebServer.h"
+#include "server/accounts/AccountService.h"
+
+#include <CLI/CLI.hpp>
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <zip.h>
+
+#include <random>
+#include <thread>
+
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using engine::Json;
+
+/// As zelkova-server runs.
+constexpr std::size_t NetworkThreadCount = 4;
+constexpr std::size_t WorkerThreadCount = 4;
+constexpr std::size_t HashThreadCount = 2;
+
+constexpr int SeededPlayerCount = 1000;
+constexpr std::size_t BundleSize = 12 << 20;
+constexpr int StrangerCount = 1000;
+constexpr int SlowReaderCount = 100;
+constexpr std::size_t SlowReadBytesPerSecond = 8 << 10;
+constexpr int GuesserCount = 300;
+/// Strangers share an address by so many, as if behind one router each.
+constexpr int StrangersPerAddress = 16;
+constexpr auto TrickleInterval = 2s;
+
+struct Options {
+    double seconds = 2.0;
+    std::vector<int> clientCounts = {1, 10, 100};
+};
+
+std::string NewCredential() {
+    return engine::Crypto::Hex(engine::Crypto::RandomBytes(16)) + "." +
+           engine::Crypto::Hex(engine::Crypto::RandomBytes(32));
+}
+
+struct Operation {
+    std::string name;
+    http::verb method;
+    std::string target;
+    std::string body;
+};
+
+std::vector<Operation> Operations() {
+    const auto player = [](std::string name, std::string operation, Json body) {
+        return Operation{std::move(name), http::verb::post, "/api/player/" + operation,
+                         body.Dump()};
+    };
+    return {
+        player("details", "details", Json::Object()),
+        player("top", "top", Json::Object({{"board", "HillSolo"}, {"count", 10}})),
+        player("around", "around", Json::Object({{"board", "HillSolo"}, {"count", 1}})),
+        player("score", "event",
+               Json::Object({{"key", "HillSoloScore"},
+                             {"attributes", Json::Object({{"XpEarned", 7}, {"XpTotal", 70}})}})),
+        {"list", http::verb::get, "/api/list", ""},
+        {"login", http::verb::post, "/api/login",
+         Json::Object({{"Name", "Bench"}, {"Password", "tiger-tank"}}).Dump()},
+    };
+}
+
+/// The address of the stranger with that number: 127.0.1.0 onwards.
+asio::ip::address_v4 StrangerAddress(int index) {
+    return asio::ip::address_v4(0x7f000100u + static_cast<unsigned>(index / StrangersPerAddress));
+}
+
+/// A client that sends one request after another on one kept connection, and times each.
+class Client {
+public:
+    Client(ssl::context& tls, std::uint16_t port, std::string credential,
+           asio::ip::address_v4 source = asio::ip::address_v4::loopback())
+        : _tls(tls), _port(port), _credential(std::move(credential)), _source(source) {}
+
+    /// The status; 0 when the connection failed.
+    int Send(const Operation& operation) {
+        try {
+            if (!_stream) Connect();
+            http::request<http::string_body> request(operation.method, operation.target, 11);
+            request.set(http::field::host, "localhost");
+            request.set(http::field::authorization, "Bearer " + _credential);
+            request.set(http::field::content_type, "application/json");
+            request.body() = operation.body;
+            request.prepare_payload();
+            http::write(*_stream, request);
+            http::response<http::string_body> response;
+            http::read(*_stream, _buffer, response);
+            if (!response.keep_alive()) _stream.reset();
+            return response.result_int();
+        } catch (const std::exception&) {
+            _stream.reset();
+            return 0;
+        }
+    }
+
+private:
+    void Connect() {
+        _stream.emplace(_io, _tls);
+        SSL_set_tlsext_host_name(_stream->native_handle(), "localhost");
+        _stream->set_verify_callback(ssl::host_name_verification("localhost"));
+        beast::get_lowest_layer(*_stream).open(tcp::v4());
+        beast::get_lowest_layer(*_stream).bind(tcp::endpoint(_source, 0));
+        beast::get_lowest_layer(*_stream).connect(
+            tcp::endpoint(asio::ip::address_v4::loopback(), _port));
+        beast::get_lowest_layer(*_stream).set_option(tcp::no_delay(true));
+        _stream->handshake(ssl::stream_base::client);
+        _buffer.clear();
+    }
+
+    asio::io_context _io;
+    ssl::context& _tls;
+    std::uint16_t _port;
+    std::string _credential;
+    asio::ip::address_v4 _source;
+    std::optional<ssl::stream<tcp::socket>> _stream;
+    beast::flat_buffer _buffer;
+};
+
+struct Figures {
+    double perSecond = 0.0;
+    double p50 = 0.0;
+    double p99 = 0.0;
+    long failed = 0;
+};
+
+Figures Measure(ssl::context& tls, std::uint16_t port, const std::string& credential,
+                const Operation& operation, int clientCount, double seconds) {
+    std::vector<std::vector<double>> latencies(clientCount);
+    std::atomic<long> failed = 0;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < clientCount; ++i) {
+            threads.emplace_back([&, i] {
+                Client client(tls, port, credential);
+                while (Clock::now() < end) {
+                    const auto start = Clock::now();
+                    const int status = client.Send(operation);
+                    latencies[i].push_back(
+                        std::chrono::duration<double>(Clock::now() - start).count());
+                    if (status != 200) ++failed;
+                }
+            });
+        }
+    }
+    std::vector<double> all;
+    for (const auto& some : latencies)
+        all.insert(all.end(), some.begin(), some.end());
+    std::ranges::sort(all);
+    if (all.empty()) return {};
+    const auto at = [&](double fraction) {
+        return 1000.0 *
+               all[std::min(all.size() - 1, static_cast<std::size_t>(fraction * all.size()))];
+    };
+    return {static_cast<double>(all.size()) / seconds, at(0.5), at(0.99), failed.load()};
+}
+
+void PrintTable(ssl::context& tls, std::uint16_t port, const std::string& credential,
+                const Options& options) {
+    fmt::print("  {:<8} {:>7} {:>9} {:>9} {:>9} {:>9}\n", "request", "clients", "per s", "p50 ms",
+               "p99 ms", "not 200");
+    for (const Operation& operation : Operations()) {
+        for (const int count : options.clientCounts) {
+            const Figures figures =
+                Measure(tls, port, credential, operation, count, options.seconds);
+            fmt::print("  {:<8} {:>7} {:>9.0f} {:>9.1f} {:>9.1f} {:>9}\n", operation.name, count,
+                       figures.perSecond, figures.p50, figures.p99, figures.failed);
+            std::fflush(stdout);
+        }
+    }
+}
+
+/// Strangers that each hold one connection in a way of their own, on one thread, and open a new
+/// one whenever the server closes theirs.
+class Crowd {
+public:
+    enum class Kind { Idle, TrickleHeaders, TrickleBody, SlowReader };
+
+    Crowd(ssl::context& tls, std::uint16_t port, Kind kind, int count)
+        : _tls(tls), _port(port), _kind(kind) {
+        for (int i = 0; i < count; ++i)
+            _members.push_back(std::make_shared<Member>(*this, i));
+        for (const auto& member : _members)
+            member->Open();
+        _thread = std::jthread([this] { _io.run(); });
+    }
+    ~Crowd() {
+        _io.stop();
+        _thread.join();
+    }
+
+private:
+    struct Member : std::enable_shared_from_this<Member> {
+        Member(Crowd& crowd, int index) : crowd(crowd), index(index), timer(crowd._io) {}
+
+        void Open() {
+            stream.emplace(crowd._io, crowd._tls);
+            auto& socket = stream->next_layer();
+            beast::error_code error;
+            socket.open(tcp::v4(), error);
+            if (crowd._kind == Kind::SlowReader) {
+                socket.set_option(asio::socket_base::receive_buffer_size(8 << 10), error);
+            }
+            socket.bind(tcp::endpoint(StrangerAddress(index), 0), error);
+            socket.async_connect(tcp::endpoint(asio::ip::address_v4::loopback(), crowd._port),
+                                 [self = shared_from_this()](beast::error_code failure) {
+                                     if (failure) return self->Retry();
+                                     self->OnConnected();
+                                 });
+        }
+
+        void OnConnected() {
+            if (crowd._kind == Kind::Idle) {
+                // Waits for the server to give up on it: a read that ends with the connection.
+                return stream->next_layer().async_wait(
+                    tcp::socket::wait_read,
+                    [self = shared_from_this()](beast::error_code) { self->Retry(); });
+            }
+            stream->async_handshake(ssl::stream_base::client,
+                                    [self = shared_from_this()](beast::error_code failure) {
+                                        if (failure) return self->Retry();
+                                        self->Begin();
+                                    });
+        }
+
+        void Begin() {
+            sent = 0;
+            switch (crowd._kind) {
+            case Kind::TrickleHeaders: script = "GET /api/list HTTP/1.1\r\nX-Slow: "; break;
+            case Kind::TrickleBody:
+                script = "POST /api/login HTTP/1.1\r\nContent-Length: 4000\r\n\r\n";
+                return WriteAll(script, [](Member& self) {
+                    self.script.clear();
+                    self.Trickle();
+                });
+            case Kind::SlowReader:
+                return WriteAll("GET /scenarios/Big HTTP/1.1\r\nHost: localhost\r\n\r\n",
+                                [](Member& self) { self.ReadSlowly(); });
+            case Kind::Idle: break;
+            }
+            Trickle();
+        }
+
+        template <class Then>
+        void WriteAll(std::string bytes, Then then) {
+            pending = std::move(bytes);
+            asio::async_write(
+                *stream, asio::buffer(pending),
+                [self = shared_from_this(), then](beast::error_code failure, std::size_t) {
+                    if (failure) return self->Retry();
+                    then(*self);
+                });
+        }
+
+        void Trickle() {
+            const std::string byte = sent < script.size() ? script.substr(sent, 1) : "a";
+            ++sent;
+            WriteAll(byte, [](Member& self) {
+                self.timer.expires_after(TrickleInterval);
+                self.timer.async_wait([self = self.shared_from_this()](beast::error_code failure) {
+                    if (!failure) self->Trickle();
+                });
+            });
+        }
+
+        void ReadSlowly() {
+            stream->async_read_some(
+                asio::buffer(buffer.data(), SlowReadBytesPerSecond / 4),
+                [self = shared_from_this()](beast::error_code failure, std::size_t) {
+                    if (failure) return self->Retry();
+                    self->timer.expires_after(250ms);
+                    self->timer.async_wait([self](beast::error_code error) {
+                        if (!error) self->ReadSlowly();
+                    });
+                });
+        }
+
+        void Retry() {
+            timer.expires_after(100ms);
+            timer.async_wait([self = shared_from_this()](beast::error_code failure) {
+                if (!failure) self->Open();
+            });
+        }
+
+        Crowd& crowd;
+        const int index;
+        asio::steady_timer timer;
+        std::optional<ssl::stream<tcp::socket>> stream;
+        std::string script;
+        std::string pending;
+        std::size_t sent = 0;
+        std::array<char, 8 << 10> buffer{};
+    };
+
+    asio::io_context _io;
+    ssl::context& _tls;
+    std::uint16_t _port;
+    Kind _kind;
+    std::vector<std::shared_ptr<Member>> _members;
+    std::jthread _thread;
+};
+
+/// Strangers that each post a wrong password for one author once a second, from threads of their
+/// own.
+class Guessers {
+public:
+    Guessers(ssl::context& tls, std::uint16_t port) {
+        for (int i = 0; i < GuesserCount; ++i) {
+            _threads.emplace_back([&tls, port, i](const std::stop_token& stop) {
+                Client client(tls, port, NewCredential(), StrangerAddress(i));
+                const Operation guess{
+                    "guess", http::verb::post, "/api/login",
+                    Json::Object({{"Name", "Bench"}, {"Password", fmt::format("guess-{}", i)}})
+                        .Dump()};
+                for (auto next = Clock::now(); !stop.stop_requested(); next += 1s) {
+                    client.Send(guess);
+                    std::this_thread::sleep_until(next);
+                }
+            });
+        }
+    }
+
+    ~Guessers() {
+        // All at once: each stops only after its second is out.
+        for (std::jthread& thread : _threads)
+            thread.request_stop();
+    }
+
+private:
+    std::vector<std::jthread> _threads;
+};
+
+void Shelve(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    static std::string payload(BundleSize, '\0');
+    std::mt19937 random(7);
+    for (char& byte : payload)
+        byte = static_cast<char>(random());
+    static const std::string manifest = R"({"Title":"Big"})";
+    zip_t* const zip =
+        zip_open((folder / "big.scenario").c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr);
+    zip_file_add(zip, "manifest.json", zip_source_buffer(zip, manifest.data(), manifest.size(), 0),
+                 0);
+    const auto entry =
+        zip_file_add(zip, "payload", zip_source_buffer(zip, payload.data(), payload.size(), 0), 0);
+    zip_set_file_compression(zip, static_cast<zip_uint64_t>(entry), ZIP_CM_STORE, 0);
+    zip_close(zip);
+}
+
+/// Fills the board whose rows `top` and `around` read, as a popular scenario's would be.
+std::string Seed(const std::filesystem::path& folder) {
+    server::AccountService accounts(folder / "accounts.db");
+    std::string credential;
+    for (int i = 0; i < SeededPlayerCount; ++i) {
+        credential = NewCredential();
+        const std::string address = fmt::format("seed{}", i);
+        accounts.Handle("authenticate", credential,
+                        server::RequestBody::Parse(
+                            Json::Object({{"displayName", fmt::format("Player {}", i)}}).Dump()),
+                        address);
+        accounts.Handle("event", credential,
+                        server::RequestBody::Parse(
+                            Json::Object({{"key", "HillSoloScore"},
+                                          {"attributes",
+                                           Json::Object({{"XpEarned", i % 500}, {"XpTotal", i}})}})
+                                .Dump()),
+                        address);
+    }
+    return credential;
+}
+
+void Run(const Options& options) {
+    const engine::TemporaryFolder folder;
+    fmt::print("Files open at once: up to {}\n", server::RaiseOpenFileLimit());
+    Shelve(folder / "bundles");
+    const std::string credential = Seed(folder / "data");
+    const auto certificate = server::Certificate::SelfSigned(folder / "data");
+    const server::WebServer web({.dataFolder = folder / "data",
+                                 .bundleFolders = {folder / "bundles"},
+                                 .certificate = certificate,
+                                 .networkThreadCount = NetworkThreadCount,
+                                 .workerThreadCount = WorkerThreadCount,
+                                 .hashThreadCount = HashThreadCount});
+    ssl::context tls(ssl::context::tls_client);
+    tls.load_verify_file(certificate.certificateFile.string());
+    tls.set_verify_mode(ssl::verify_peer);
+    Client(tls, web.Port(), credential)
+        .Send({"register", http::verb::post, "/api/register",
+               Json::Object({{"Name", "Bench"}, {"Password", "tiger-tank"}}).Dump()});
+
+    fmt::print("\nUnloaded, {} players on the board:\n", SeededPlayerCount);
+    PrintTable(tls, web.Port(), credential, options);
+
+    using Kind = Crowd::Kind;
+    const std::pair<const char*, std::vector<std::pair<Kind, int>>> abuses[] = {
+        {"1000 connections that never handshake", {{Kind::Idle, StrangerCount}}},
+        {"1000 connections that send their headers a byte every 2 s",
+         {{Kind::TrickleHeaders, StrangerCount}}},
+        {"1000 connections that send a declared 4000-byte body a byte every 2 s",
+         {{Kind::TrickleBody, StrangerCount}}},
+        {"100 clients that read the 12 MB bundle at 8 KB/s", {{Kind::SlowReader, SlowReaderCount}}},
+        {"all four of these at once",
+         {{Kind::Idle, StrangerCount},
+          {Kind::TrickleHeaders, StrangerCount},
+          {Kind::TrickleBody, StrangerCount},
+          {Kind::SlowReader, SlowReaderCount}}},
+    };
+    for (const auto& [what, crowds] : abuses) {
+        std::vector<std::unique_ptr<Crowd>> present;
+        for (const auto& [kind, count] : crowds) {
+            present.push_back(std::make_unique<Crowd>(tls, web.Port(), kind, count));
+        }
+        std::this_thread::sleep_for(3s);
+        fmt::print("\nWith {}:\n", what);
+        PrintTable(tls, web.Port(), credential, options);
+    }
+    {
+        const Guessers guessers(tls, web.Port());
+        std::this_thread::sleep_for(2s);
+        fmt::print("\nWith {} strangers each guessing the author's password once a second:\n",
+                   GuesserCount);
+        PrintTable(tls, web.Port(), credential, options);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app("Measures zelkova-server's web services on loopback, unloaded and under abuse");
+    Options options;
+    app.add_option("--seconds", options.seconds, "How long each figure is measured");
+    app.add_option("--clients", options.clientCounts, "The numbers of clients to measure with");
+    try {
+        app.parse(argc, argv);
+        Run(options);
+        return EXIT_SUCCESS;
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return EXIT_FAILURE;
+    }
+}
