@@ -1,6 +1,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "server/Database.h"
 #include "server/WebServer.h"
 #include "server/relay/RelayServer.h"
 
@@ -14,6 +15,7 @@ namespace Log = engine::Log;
 
 struct Options {
     std::string dataFolder = "zelkova-server-data";
+    std::string databaseUri;
     std::vector<std::string> bundleFolders;
     std::string bindAddress = "0.0.0.0";
     std::uint16_t port = 47443;
@@ -33,6 +35,9 @@ constexpr std::size_t HashThreadCount = 2;
 void Declare(CLI::App& app, Options& options) {
     app.option_defaults()->always_capture_default();
     app.add_option("--data-dir", options.dataFolder, "Where the databases are kept");
+    app.add_option("--database", options.databaseUri,
+                   "A PostgreSQL connection URI, without the password, in place of the databases "
+                   "in --data-dir");
     app.add_option("--scenarios", options.bundleFolders,
                    "Folders of bundles to offer, in place of the samples")
         ->check(CLI::ExistingDirectory);
@@ -75,8 +80,11 @@ void Serve(const Options& options) {
     pthread_sigmask(SIG_BLOCK, &quitSignals, nullptr);
     Log::Info("Up to {} open files", server::RaiseOpenFileLimit());
 
+    Log::Info("Keeping the accounts in {}",
+              server::Describe({options.dataFolder, options.databaseUri}));
     const server::WebServer web(
         {.dataFolder = options.dataFolder,
+         .postgresqlUri = options.databaseUri,
          .bundleFolders = ChooseBundleFolders(options),
          .bindAddress = options.bindAddress,
          .port = options.port,

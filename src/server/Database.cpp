@@ -1,81 +1,62 @@
 #include "server/Database.h"
 
-#include "engine/core/Error.h"
-#include "engine/core/Files.h"
+#include "server/Stores.h"
 
-#include <fcntl.h>
-#include <sqlite3.h>
-#include <unistd.h>
+#include <chrono>
+#include <random>
+#include <thread>
 
 namespace server {
-namespace {
 
-constexpr int BusyMilliseconds = 5000;
-constexpr const char* Options =
-    "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;";
-
-/// SQLite would make the file readable by all. Its journal takes the file's mode.
-void CreatePrivately(const std::filesystem::path& file) {
-    engine::Files::CreateFolders(file.parent_path(), engine::Files::Access::OwnerOnly);
-    const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, S_IRUSR | S_IWUSR);
-    if (descriptor >= 0) close(descriptor);
+std::unique_ptr<Database> Database::Open(const Store& store, std::string_view name,
+                                         std::span<const Step> steps) {
+    std::unique_ptr<Database> database = Open(store, name);
+    database->Upgrade(name, steps);
+    return database;
 }
 
-} // namespace
-
-Rows::Rows(sqlite3& connection, const char* sql)
-    : _connection(connection), _statement(nullptr, &sqlite3_finalize) {
-    sqlite3_stmt* statement = nullptr;
-    Require(sqlite3_prepare_v2(&connection, sql, -1, &statement, nullptr) == SQLITE_OK);
-    _statement.reset(statement);
+std::unique_ptr<Database> Database::Open(const Store& store, std::string_view name) {
+    if (store.postgresqlUri.empty()) return OpenSqlite(store.folder / fmt::format("{}.db", name));
+    return OpenPostgresql(store.postgresqlUri);
 }
 
-void Rows::Bind(std::int64_t value) {
-    Require(sqlite3_bind_int64(_statement.get(), ++_boundCount, value) == SQLITE_OK);
+std::string Describe(const Store& store) {
+    if (store.postgresqlUri.empty())
+        return fmt::format("SQLite files in {}", store.folder.string());
+    return DescribePostgresql(store.postgresqlUri);
 }
 
-void Rows::Bind(std::string_view text) {
-    Require(sqlite3_bind_text64(_statement.get(), ++_boundCount, text.empty() ? "" : text.data(),
-                                text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) == SQLITE_OK);
+void Database::PauseAfterCollision(int attempt) {
+    // A random pause, longer each time, lets the transactions that collided go one after the other.
+    thread_local std::minstd_rand random(std::random_device{}());
+    std::uniform_int_distribution<int> microseconds(0, 1000 << std::min(attempt, 6));
+    std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
 }
 
-bool Rows::Next() {
-    const int result = sqlite3_step(_statement.get());
-    Require(result == SQLITE_ROW || result == SQLITE_DONE);
-    return result == SQLITE_ROW;
-}
-
-std::int64_t Rows::Integer(int column) const {
-    return sqlite3_column_int64(_statement.get(), column);
-}
-
-std::string Rows::Text(int column) const {
-    const unsigned char* const text = sqlite3_column_text(_statement.get(), column);
-    return {text, text + sqlite3_column_bytes(_statement.get(), column)};
-}
-
-void Rows::Require(bool hasSucceeded) const {
-    if (hasSucceeded) return;
-    throw engine::Error("{}: {}", sqlite3_db_filename(&_connection, "main"),
-                        sqlite3_errmsg(&_connection));
-}
-
-Database::Database(const std::filesystem::path& file, const char* schema)
-    : _connection(nullptr, &sqlite3_close) {
-    CreatePrivately(file);
-    sqlite3* connection = nullptr;
-    const int opened = sqlite3_open(file.c_str(), &connection);
-    _connection.reset(connection);
-    if (opened != SQLITE_OK || sqlite3_busy_timeout(connection, BusyMilliseconds) != SQLITE_OK ||
-        sqlite3_exec(connection, Options, nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(connection, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        throw engine::Error("Cannot open {}: {}", file.string(), sqlite3_errmsg(connection));
+void Database::Upgrade(std::string_view name, std::span<const Step> steps) {
+    BeginUpgrade();
+    try {
+        Execute("CREATE TABLE IF NOT EXISTS schema_versions ("
+                "part TEXT PRIMARY KEY, version BIGINT NOT NULL)");
+        std::int64_t taken = 0;
+        if (Rows row = Query("SELECT version FROM schema_versions WHERE part = ?", name);
+            row.Next())
+            taken = row.Integer(0);
+        if (taken > std::ssize(steps)) {
+            throw engine::Error(
+                "The {} tables are of version {}, newer than this server knows ({})", name, taken,
+                steps.size());
+        }
+        for (const Step& step : steps.subspan(taken))
+            RunScript(IsSqlite() ? step.sqlite : step.postgresql);
+        Execute("INSERT INTO schema_versions (part, version) VALUES (?, ?) "
+                "ON CONFLICT (part) DO UPDATE SET version = excluded.version",
+                name, std::ssize(steps));
+        Commit();
+    } catch (...) {
+        RollBack();
+        throw;
     }
-}
-
-void Database::RollBack() {
-    // This fails when the error has rolled back already, which is as good.
-    sqlite3_exec(_connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 } // namespace server

@@ -1,74 +1,139 @@
 #pragma once
 
+#include "engine/core/Error.h"
+
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include <variant>
 
 namespace server {
 
-/// The rows of a query, read one after the other. Failures throw an `engine::Error`.
-class Rows {
-public:
-    /// Moves to the next row, at first to the first; false when there is none.
-    bool Next();
-    std::int64_t Integer(int column) const;
-    std::string Text(int column) const;
-
-private:
-    friend class Database;
-
-    Rows(sqlite3& connection, const char* sql);
-    void Bind(std::int64_t value);
-    void Bind(std::string_view text);
-    void Require(bool hasSucceeded) const;
-
-    sqlite3& _connection;
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> _statement;
-    int _boundCount = 0;
+/// Where the services keep their tables.
+struct Store {
+    /// One SQLite file a service, when `postgresqlUri` is empty.
+    std::filesystem::path folder;
+    /// A libpq connection URI or key-value text that all services share. It names no password:
+    /// libpq takes that from PGPASSWORD or a password file.
+    std::string postgresqlUri;
 };
 
-/// An SQLite file, for one thread at a time. What is committed is on the disk. Values reach a
-/// statement only as bound parameters.
+/// Where `store` keeps the tables, in words for the log; never with a password.
+std::string Describe(const Store& store);
+
+/// What a statement's parameter is bound to.
+using Value = std::variant<std::int64_t, std::string_view>;
+
+/// The rows of one statement, which has run by the first `Next`. Failures throw an `engine::Error`.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    /// Moves to the next row, at first to the first; false when there is none.
+    virtual bool Next() = 0;
+    virtual std::int64_t Integer(int column) const = 0;
+    virtual std::string Text(int column) const = 0;
+    /// The rows that the statement inserted, updated or deleted.
+    virtual std::int64_t ChangedCount() const = 0;
+};
+
+class Rows {
+public:
+    explicit Rows(std::unique_ptr<Cursor> cursor) : _cursor(std::move(cursor)) {}
+
+    bool Next() { return _cursor->Next(); }
+    std::int64_t Integer(int column) const { return _cursor->Integer(column); }
+    std::string Text(int column) const { return _cursor->Text(column); }
+    std::int64_t ChangedCount() const { return _cursor->ChangedCount(); }
+
+private:
+    std::unique_ptr<Cursor> _cursor;
+};
+
+/// Thrown when a transaction ran into another one at the same time, and might succeed if tried
+/// again.
+class Collision : public engine::Error {
+public:
+    using Error::Error;
+};
+
+/// The tables of one service, for one thread at a time. What is committed is on the disk. The
+/// statements are written in the SQL that both stores speak, with `?` or `?N` for parameters, and
+/// values reach them only as bound parameters.
 class Database {
 public:
-    /// Opens or makes the file, for its owner alone, and runs the statements of `schema`.
-    Database(const std::filesystem::path& file, const char* schema);
+    /// One upgrade of a service's tables, in the dialect of each store.
+    struct Step {
+        const char* sqlite;
+        const char* postgresql;
+    };
+
+    /// Opens the tables of the service `name`, making an SQLite file for its owner alone where
+    /// needed, and takes in one transaction those of `steps` that they have not taken yet. Throws
+    /// an `engine::Error` when that fails, or when the tables are newer than `steps`.
+    static std::unique_ptr<Database> Open(const Store& store, std::string_view name,
+                                          std::span<const Step> steps);
+    /// Opens the tables of the service `name` as they are, for a tool that looks into them.
+    static std::unique_ptr<Database> Open(const Store& store, std::string_view name);
+
+    virtual ~Database() = default;
 
     template <class... Values>
     [[nodiscard]] Rows Query(const char* sql, const Values&... values) {
-        Rows rows(*_connection, sql);
-        (rows.Bind(values), ...);
-        return rows;
+        const std::array<Value, sizeof...(Values)> bound{Value(values)...};
+        return Rows(Run(sql, bound));
     }
 
+    /// Returns the rows changed.
     template <class... Values>
-    void Execute(const char* sql, const Values&... values) {
-        Query(sql, values...).Next();
+    std::int64_t Execute(const char* sql, const Values&... values) {
+        Rows rows = Query(sql, values...);
+        rows.Next();
+        return rows.ChangedCount();
     }
 
-    /// Commits all that `work` does, or nothing of it when it throws. Returns its result.
+    /// Commits all that `work` does, or nothing of it when it throws, as if no other transaction
+    /// ran at the same time. `work` runs again after a `Collision`, a few times at most. Returns
+    /// its result.
     template <class Work>
     auto Transact(Work work) {
-        Execute("BEGIN IMMEDIATE");
-        try {
-            auto result = work();
-            Execute("COMMIT");
-            return result;
-        } catch (...) {
-            RollBack();
-            throw;
+        for (int attempt = 1;; ++attempt) {
+            Begin();
+            try {
+                auto result = work();
+                Commit();
+                return result;
+            } catch (const Collision&) {
+                RollBack();
+                if (attempt == MaxAttempts) throw;
+                PauseAfterCollision(attempt);
+            } catch (...) {
+                RollBack();
+                throw;
+            }
         }
     }
 
-private:
-    void RollBack();
+protected:
+    virtual std::unique_ptr<Cursor> Run(const char* sql, std::span<const Value> values) = 0;
+    /// Runs statements without parameters, of the store's own dialect.
+    virtual void RunScript(const char* sql) = 0;
+    virtual void Begin() = 0;
+    /// Begins a transaction that waits for any other upgrade of the same tables to end.
+    virtual void BeginUpgrade() = 0;
+    virtual void Commit() = 0;
+    /// Ends a failed transaction; harmless when there is none.
+    virtual void RollBack() = 0;
+    virtual bool IsSqlite() const = 0;
 
-    std::unique_ptr<sqlite3, int (*)(sqlite3*)> _connection;
+private:
+    static constexpr int MaxAttempts = 10;
+
+    static void PauseAfterCollision(int attempt);
+    void Upgrade(std::string_view name, std::span<const Step> steps);
 };
 
 } // namespace server

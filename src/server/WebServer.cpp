@@ -391,8 +391,9 @@ ssl::context MakeTls(const Certificate& certificate) {
 } // namespace
 
 WebServer::Impl::Impl(const WebSettings& settings)
-    : _accounts(settings.dataFolder / "accounts.db"), _authors(settings.dataFolder / "authors.db"),
-      _shelf(settings.bundleFolders), _limits(settings.limits),
+    : _accounts(Store{settings.dataFolder, settings.postgresqlUri}),
+      _authors(Store{settings.dataFolder, settings.postgresqlUri}), _shelf(settings.bundleFolders),
+      _limits(settings.limits),
       _maxConnectionCount(std::max<std::size_t>(OpenFileLimit(), 2 * ReservedFiles) -
                           ReservedFiles),
       _workers(settings.workerThreadCount), _hashers(settings.hashThreadCount) {

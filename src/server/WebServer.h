@@ -24,8 +24,10 @@ struct WebLimits {
 };
 
 struct WebSettings {
-    /// Holds the databases.
+    /// Holds the databases, unless `postgresqlUri` names one.
     std::filesystem::path dataFolder;
+    /// A PostgreSQL database in place of the files, as `Store` tells.
+    std::string postgresqlUri;
     std::vector<std::filesystem::path> bundleFolders;
     std::string bindAddress = "127.0.0.1";
     /// 0 picks a free one.

@@ -27,8 +27,8 @@ std::string CredentialOf(std::string_view word) {
 
 Json Serve(std::string_view line) {
     static const TemporaryFolder folder;
-    static AccountService accounts(folder / "accounts.db");
-    static AuthorAccounts authors(folder / "authors.db");
+    static AccountService accounts(Store{folder.Path()});
+    static AuthorAccounts authors(Store{folder.Path()});
 
     const std::string_view operation = TakeWord(line);
     const std::string credential = CredentialOf(TakeWord(line));

@@ -2,11 +2,13 @@
 #include "engine/services/DeviceSecret.h"
 #include "server/Device.h"
 #include "server/LocalServers.h"
+#include "server/StoreTest.h"
 #include "support/LogCapture.h"
 #include "support/ServerProcess.h"
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -16,15 +18,20 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
-class AccountsTest : public testing::Test {
+class AccountsTest : public support::StoreTest {
 protected:
-    Device Player(const std::string& name) const { return {service.Url(), folder / name}; }
+    void SetUp() override {
+        StoreTest::SetUp();
+        if (!IsSkipped()) service.emplace(Settings(folder / "server"));
+    }
 
-    support::TempFolder folder;
-    server::LocalService service{folder / "server", {}};
+    Device Player(const std::string& name) const { return {service->LocalUrl(), folder / name}; }
+
+    std::optional<server::WebServer> service;
 };
+RUN_ON_BOTH_STORES(AccountsTest);
 
-TEST_F(AccountsTest, AccountIsMadeOnFirstSightAndBelongsToTheDevice) {
+TEST_P(AccountsTest, AccountIsMadeOnFirstSightAndBelongsToTheDevice) {
     Device ann = Player("ann");
     EXPECT_EQ(ann.Earn(100).errors, "");
     EXPECT_EQ(ann.Earn(25).errors, "");
@@ -38,10 +45,10 @@ TEST_F(AccountsTest, AccountIsMadeOnFirstSightAndBelongsToTheDevice) {
     EXPECT_NE(Player("bob").Authenticate("Ann").userId, first.userId);
 
     const std::string secret = engine::Files::Read(folder / "ann").substr(33);
-    EXPECT_FALSE(engine::Text::Contains(support::AllBytesIn(folder / "server"), secret));
+    EXPECT_FALSE(engine::Text::Contains(StoredBytes(), secret));
 }
 
-TEST_F(AccountsTest, BoardKeepsEachPlayersBestAndTheEarlierPostWinsATie) {
+TEST_P(AccountsTest, BoardKeepsEachPlayersBestAndTheEarlierPostWinsATie) {
     const std::tuple<std::string, int, int> posts[] = {
         {"Ann", 10, 10}, {"Bob", 50, 50},  {"Ann", 50, 60}, {"Bob", 50, 100},
         {"Cat", 90, 90}, {"Cat", 20, 110}, {"Dan", 5, 5},
@@ -61,7 +68,7 @@ TEST_F(AccountsTest, BoardKeepsEachPlayersBestAndTheEarlierPostWinsATie) {
     EXPECT_THAT(ann.Top(3, "DaleSolo"), IsEmpty());
 }
 
-TEST_F(AccountsTest, BadRequestsAreRefusedAndChangeNothing) {
+TEST_P(AccountsTest, BadRequestsAreRefusedAndChangeNothing) {
     Device ann = Player("ann");
     ann.Authenticate("Ann");
     ann.Score(1, 1);
@@ -96,7 +103,7 @@ TEST_F(AccountsTest, BadRequestsAreRefusedAndChangeNothing) {
     };
     for (const auto& bad : cases) {
         const auto request = ann.Fetch({
-            .url = service.Url() + "/api/player/" + bad.operation,
+            .url = service->LocalUrl() + "/api/player/" + bad.operation,
             .method = "POST",
             .headers = {"Authorization: Bearer " + bad.credential.value_or(genuine),
                         "Content-Type: application/json", bad.header},
@@ -108,7 +115,8 @@ TEST_F(AccountsTest, BadRequestsAreRefusedAndChangeNothing) {
     EXPECT_THAT(ann.Top(3), ElementsAre("1 Ann 1/1"));
 }
 
-TEST_F(AccountsTest, DamagedDatabaseIsLeftAloneAndTheServiceIsDown) {
+TEST(SqliteStoreTest, DamagedDatabaseIsLeftAloneAndTheServiceIsDown) {
+    const support::TempFolder folder;
     const std::string rubbish(5000, 'x');
     engine::Files::Write(folder / "damaged/accounts.db", rubbish);
     const support::LogCapture log;
@@ -119,11 +127,29 @@ TEST_F(AccountsTest, DamagedDatabaseIsLeftAloneAndTheServiceIsDown) {
     EXPECT_EQ(engine::Files::Read(folder / "damaged/accounts.db"), rubbish);
 }
 
+TEST(SqliteStoreTest, FilesMadeBeforeTheTablesHadVersionsKeepTheirAccounts) {
+    const support::TempFolder folder;
+    std::optional<server::LocalService> service(std::in_place, folder / "server",
+                                                std::vector<std::filesystem::path>());
+    ASSERT_EQ(Device(service->Url(), folder / "ann").Earn(7).errors, "");
+    service.reset();
+    sqlite3* database = nullptr;
+    sqlite3_open((folder / "server/accounts.db").c_str(), &database);
+    EXPECT_EQ(sqlite3_exec(database, "DROP TABLE schema_versions", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+
+    service.emplace(folder / "server", std::vector<std::filesystem::path>());
+    EXPECT_EQ(Device(service->Url(), folder / "ann").Xp(), 7);
+}
+
 using support::ServerProcess;
 
-TEST(ServerProgramTest, AcknowledgedScoresSurviveAKill) {
-    const support::TempFolder folder;
-    ServerProcess first(folder / "server");
+class ServerProgramTest : public support::StoreTest {};
+RUN_ON_BOTH_STORES(ServerProgramTest);
+
+TEST_P(ServerProgramTest, AcknowledgedScoresSurviveAKill) {
+    ServerProcess first(folder / "server", ServerOptions());
     engine::Files::Write(folder / "ca.pem", engine::Files::Read(first.caFile));
     Device ann(first.url, folder / "ann", folder / "ca.pem");
     Device bob(first.url, folder / "bob", folder / "ca.pem");
@@ -135,7 +161,7 @@ TEST(ServerProgramTest, AcknowledgedScoresSurviveAKill) {
     first.process.Kill(SIGKILL);
     EXPECT_TRUE(ann.Earn(1).HasErrors());
 
-    ServerProcess second(folder / "server");
+    ServerProcess second(folder / "server", ServerOptions());
     for (const char* player : {"ann", "bob"}) {
         EXPECT_THAT(Device(second.url, folder / player, folder / "ca.pem").Around(3),
                     ElementsAre("1 Bob 20/20", "2 Ann 10/10"));
@@ -143,10 +169,9 @@ TEST(ServerProgramTest, AcknowledgedScoresSurviveAKill) {
     EXPECT_EQ(second.process.Kill(SIGTERM), 0);
 }
 
-TEST(ServerProgramTest, UntrustedCertificatesAndWrongSecretsAreRefused) {
-    const support::TempFolder folder;
-    const ServerProcess genuine(folder / "genuine");
-    const ServerProcess other(folder / "other");
+TEST_P(ServerProgramTest, UntrustedCertificatesAndWrongSecretsAreRefused) {
+    const ServerProcess genuine(folder / "genuine", ServerOptions());
+    const ServerProcess other(folder / "other", ServerOptions());
     const auto errors = [&](const char* secretFile, const std::filesystem::path& caFile) {
         return Device(genuine.url, folder / secretFile, caFile).Authenticate("Ann").errors;
     };

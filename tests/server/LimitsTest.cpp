@@ -2,9 +2,8 @@
 #include "engine/core/Text.h"
 #include "server/Database.h"
 #include "server/Device.h"
+#include "server/StoreTest.h"
 #include "server/Throttle.h"
-#include "server/WebServer.h"
-#include "support/TempFolder.h"
 
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
@@ -84,7 +83,7 @@ double Timed(Request request) {
 }
 
 /// Every limit is tested through this one server, so that each store can be put behind it.
-class LimitsTest : public testing::Test {
+class LimitsTest : public support::StoreTest {
 protected:
     LimitsTest() { server::RaiseOpenFileLimit(); }
 
@@ -94,6 +93,7 @@ protected:
         if (isSecure) certificate = server::Certificate::SelfSigned(folder / "tls");
         service = std::make_unique<server::WebServer>(
             server::WebSettings{.dataFolder = folder / "server",
+                                .postgresqlUri = Uri(),
                                 .bundleFolders = {folder / "bundles"},
                                 .certificate = certificate,
                                 .limits = limits});
@@ -101,10 +101,13 @@ protected:
         url = isSecure ? fmt::format("https://localhost:{}", service->Port()) : service->LocalUrl();
     }
 
-    /// Runs SQL on a store of the server while it is stopped, as one made before would be.
-    void Alter(const std::filesystem::path& file, const char* sql) {
+    /// Runs statements on the tables of a service while the server is stopped, as one made before
+    /// would have left them.
+    void Alter(std::string_view tables, std::initializer_list<const char*> statements) {
         service.reset();
-        server::Database(folder / "server" / file, sql);
+        const auto database = server::Database::Open(Store(), tables);
+        for (const char* statement : statements)
+            database->Execute(statement);
     }
 
     support::Device Player(const std::string& name) const {
@@ -153,13 +156,18 @@ protected:
                   Patience.count());
     }
 
-    support::TempFolder folder;
     std::unique_ptr<server::WebServer> service;
     std::filesystem::path caFile;
     std::string url;
 };
+RUN_ON_BOTH_STORES(LimitsTest);
 
-TEST_F(LimitsTest, ConnectionsThatNeverHandshakeDelayNoOneElse) {
+/// The limits that hold before a request reaches a store.
+class ConnectionLimitsTest : public LimitsTest {};
+INSTANTIATE_TEST_SUITE_P(, ConnectionLimitsTest, testing::Values(support::StoreKind::Sqlite),
+                         &support::StoreName);
+
+TEST_P(ConnectionLimitsTest, ConnectionsThatNeverHandshakeDelayNoOneElse) {
     Start({}, true);
     std::vector<std::unique_ptr<Stranger>> idle;
     for (int i = 0; i < 1000; ++i)
@@ -167,7 +175,7 @@ TEST_F(LimitsTest, ConnectionsThatNeverHandshakeDelayNoOneElse) {
     ExpectOthersAnswered();
 }
 
-TEST_F(LimitsTest, TricklingAndSlowReadingClientsDelayNoOneElse) {
+TEST_P(ConnectionLimitsTest, TricklingAndSlowReadingClientsDelayNoOneElse) {
     Shelve("Big", 12 << 20);
     Start();
     std::vector<std::unique_ptr<Stranger>> strangers;
@@ -197,7 +205,7 @@ TEST_F(LimitsTest, TricklingAndSlowReadingClientsDelayNoOneElse) {
     ExpectOthersAnswered();
 }
 
-TEST_F(LimitsTest, DeadlinesCloseSlowClientsAndOneAddressHoldsFewConnections) {
+TEST_P(ConnectionLimitsTest, DeadlinesCloseSlowClientsAndOneAddressHoldsFewConnections) {
     Shelve("Big", 12 << 20);
     Start({.headerDeadline = 300ms,
            .bodyDeadline = 300ms,
@@ -232,7 +240,7 @@ TEST_F(LimitsTest, DeadlinesCloseSlowClientsAndOneAddressHoldsFewConnections) {
     EXPECT_THAT(again.ReadToClose(), testing::Optional(HasSubstr("\"Scenarios\"")));
 }
 
-TEST_F(LimitsTest, FailedLoginsAreLimitedWithoutDelayingOthers) {
+TEST_P(LimitsTest, FailedLoginsAreLimitedWithoutDelayingOthers) {
     Start();
     support::Device ann = Player("ann");
     ASSERT_EQ(Author(ann, "/api/register", "Ann")["ErrorMessage"].AsText(), "");
@@ -285,7 +293,7 @@ TEST(ThrottleTest, AllowsABurstThenOneAnIntervalAndForgetsNothingEarned) {
         EXPECT_EQ(throttle.Take("Ann", start + 1h), 0);
 }
 
-TEST_F(LimitsTest, AnAbsentAuthorIsAnsweredAsSlowlyAsAWrongPassword) {
+TEST_P(LimitsTest, AnAbsentAuthorIsAnsweredAsSlowlyAsAWrongPassword) {
     Start();
     support::Device ann = Player("ann");
     Author(ann, "/api/register", "Ann");
@@ -301,7 +309,7 @@ TEST_F(LimitsTest, AnAbsentAuthorIsAnsweredAsSlowlyAsAWrongPassword) {
     EXPECT_GT(median("Nobody"), median("Ann") / 3);
 }
 
-TEST_F(LimitsTest, DisplayNamesFollowTheGamesRulesAndOldOnesStay) {
+TEST_P(LimitsTest, DisplayNamesFollowTheGamesRulesAndOldOnesStay) {
     Start();
     support::Device ann = Player("ann");
     ASSERT_EQ(ann.Authenticate("Ann Smith").errors, "");
@@ -322,14 +330,14 @@ TEST_F(LimitsTest, DisplayNamesFollowTheGamesRulesAndOldOnesStay) {
         EXPECT_EQ(ann.Rename(name).errors, "") << name;
     }
 
-    Alter("accounts.db", "UPDATE players SET name = 'A\tB'");
+    Alter("accounts", {"UPDATE players SET name = 'A\tB'"});
     Start();
     support::Device again = Player("ann");
     EXPECT_EQ(again.Authenticate("A\tB").errors, "");
     EXPECT_THAT(again.Rename("C\tD").errors, HasSubstr("invisible"));
 }
 
-TEST_F(LimitsTest, AuthorNamesThatLookAlikeAreOneAndOldOnesStay) {
+TEST_P(LimitsTest, AuthorNamesThatLookAlikeAreOneAndOldOnesStay) {
     Start();
     support::Device device = Player("ann");
     ASSERT_EQ(Author(device, "/api/register", "Ann")["ErrorMessage"].AsText(), "");
@@ -345,9 +353,8 @@ TEST_F(LimitsTest, AuthorNamesThatLookAlikeAreOneAndOldOnesStay) {
     }
 
     // Two names stored before the rules keep their logins, and still hold off a third.
-    Alter("authors.db", R"(
-        INSERT INTO authors SELECT 'ANN ', salt, password_hash, NULL FROM authors;
-        DELETE FROM author_keys;)");
+    Alter("authors", {"INSERT INTO authors SELECT 'ANN ', salt, password_hash, NULL FROM authors",
+                      "DELETE FROM author_keys"});
     Start();
     for (const char* name : {"Ann", "ANN "}) {
         EXPECT_EQ(Author(device, "/api/login", name)["ErrorMessage"].AsText(), "") << name;
@@ -356,7 +363,7 @@ TEST_F(LimitsTest, AuthorNamesThatLookAlikeAreOneAndOldOnesStay) {
               "That name is already taken");
 }
 
-TEST_F(LimitsTest, OneClientCannotGrowTheStoreWithoutBound) {
+TEST_P(LimitsTest, OneClientCannotGrowTheStoreWithoutBound) {
     Start();
     support::Device ann = Player("ann");
     ann.Authenticate("Ann Smith");

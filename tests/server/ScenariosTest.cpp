@@ -1,7 +1,7 @@
 #include "engine/core/Crypto.h"
 #include "engine/core/Text.h"
 #include "server/Device.h"
-#include "server/LocalServers.h"
+#include "server/StoreTest.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -13,8 +13,15 @@ namespace {
 namespace Files = engine::Files;
 using engine::Json;
 
-class ScenariosTest : public testing::Test {
+class ScenariosTest : public support::StoreTest {
 protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        if (IsSkipped()) return;
+        service.emplace(Settings(folder / "server", {folder / "bundles"}));
+        device.emplace(service->LocalUrl(), folder / "secret");
+    }
+
     /// Returns the bundle's bytes.
     std::string Pack(const std::string& fileName, std::string_view manifest) const {
         Files::CreateFolders(folder / "bundles");
@@ -26,24 +33,26 @@ protected:
         return Files::Read(file);
     }
 
-    Json List() { return Json::Parse(device.Fetch({service.Url() + "/api/list"})->Text(), "list"); }
+    Json List() {
+        return Json::Parse(device->Fetch({service->LocalUrl() + "/api/list"})->Text(), "list");
+    }
 
     Json Post(const std::string& path, std::string_view name, std::string_view password) {
         const auto request =
-            device.Fetch({.url = service.Url() + path,
-                          .method = "POST",
-                          .body = Json::Object({{"Name", name}, {"Password", password}}).Dump()});
+            device->Fetch({.url = service->LocalUrl() + path,
+                           .method = "POST",
+                           .body = Json::Object({{"Name", name}, {"Password", password}}).Dump()});
         EXPECT_EQ(request->StatusCode(), 200);
         return Json::Parse(request->Text(), path);
     }
 
-    support::TempFolder folder;
     support::LogCapture log;
-    server::LocalService service{folder / "server", {folder / "bundles"}};
-    support::Device device{service.Url(), folder / "secret"};
+    std::optional<server::WebServer> service;
+    std::optional<support::Device> device;
 };
+RUN_ON_BOTH_STORES(ScenariosTest);
 
-TEST_F(ScenariosTest, ListsSoundBundlesAndServesThemByTitleOnly) {
+TEST_P(ScenariosTest, ListsSoundBundlesAndServesThemByTitleOnly) {
     EXPECT_EQ(List().Dump(), R"({"Scenarios":[],"ErrorMessage":""})");
 
     const std::string title = "Höhe 1/2? #3 + 100%";
@@ -65,8 +74,9 @@ TEST_F(ScenariosTest, ListsSoundBundlesAndServesThemByTitleOnly) {
 
     const auto download = [&](const std::string& name) {
         return device
-            .Fetch({.url = service.Url() + "/scenarios/" + engine::Text::EscapeUri(name) + "?a+b/c",
-                    .downloadFile = folder / "download"})
+            ->Fetch({.url = service->LocalUrl() + "/scenarios/" + engine::Text::EscapeUri(name) +
+                            "?a+b/c",
+                     .downloadFile = folder / "download"})
             ->StatusCode();
     };
     EXPECT_EQ(download(title + "Android"), 200);
@@ -77,7 +87,7 @@ TEST_F(ScenariosTest, ListsSoundBundlesAndServesThemByTitleOnly) {
     EXPECT_EQ(log.Count("Not offering"), 4);
 }
 
-TEST_F(ScenariosTest, ATitleIsMatchedExactlyAndNoneReadsAsAnothersOnAPlatform) {
+TEST_P(ScenariosTest, ATitleIsMatchedExactlyAndNoneReadsAsAnothersOnAPlatform) {
     const std::string dunes = Pack("a.scenario", R"({"Title":"Dunes"})");
     Pack("b.scenario", R"({"Title":"DunesWebGL"})");
     const std::string hill = Pack("c.scenario", R"({"Title":"HillAndroid"})");
@@ -85,7 +95,8 @@ TEST_F(ScenariosTest, ATitleIsMatchedExactlyAndNoneReadsAsAnothersOnAPlatform) {
     EXPECT_TRUE(log.Contains("'DunesWebGL' would be taken for 'Dunes'"));
 
     const auto download = [&](const std::string& name) {
-        device.Fetch({.url = service.Url() + "/scenarios/" + name, .downloadFile = folder / "got"});
+        device->Fetch(
+            {.url = service->LocalUrl() + "/scenarios/" + name, .downloadFile = folder / "got"});
         return Files::Read(folder / "got");
     };
     EXPECT_EQ(download("DunesWebGL"), dunes);
@@ -95,7 +106,7 @@ TEST_F(ScenariosTest, ATitleIsMatchedExactlyAndNoneReadsAsAnothersOnAPlatform) {
     EXPECT_EQ(download("HillAndroidStandaloneOSX"), hill);
 }
 
-TEST_F(ScenariosTest, AuthorsRegisterAndLogIn) {
+TEST_P(ScenariosTest, AuthorsRegisterAndLogIn) {
     const std::string first = Post("/api/register", "Ann", "tiger-tank")["Token"].AsText();
     const Json login = Post("/api/login", "Ann", "tiger-tank");
     const std::string second = login["Token"].AsText();
@@ -114,7 +125,7 @@ TEST_F(ScenariosTest, AuthorsRegisterAndLogIn) {
         EXPECT_NE(answer["ErrorMessage"].AsText(), "") << path << name;
     }
 
-    const std::string stored = support::AllBytesIn(folder / "server");
+    const std::string stored = StoredBytes();
     for (const std::string& secret : {std::string("tiger-tank"), first, second}) {
         EXPECT_FALSE(engine::Text::Contains(stored, secret) || log.Contains(secret));
     }

@@ -51,6 +51,7 @@ constexpr auto TrickleInterval = 2s;
 struct Options {
     double seconds = 2.0;
     std::vector<int> clientCounts = {1, 10, 100};
+    std::string database;
 };
 
 std::string NewCredential() {
@@ -371,8 +372,8 @@ void Shelve(const std::filesystem::path& folder) {
 }
 
 /// Fills the board whose rows `top` and `around` read, as a popular scenario's would be.
-std::string Seed(const std::filesystem::path& folder) {
-    server::AccountService accounts(folder / "accounts.db");
+std::string Seed(const server::Store& store) {
+    server::AccountService accounts(store);
     std::string credential;
     for (int i = 0; i < SeededPlayerCount; ++i) {
         credential = NewCredential();
@@ -396,9 +397,17 @@ void Run(const Options& options) {
     const engine::TemporaryFolder folder;
     fmt::print("Files open at once: up to {}\n", server::RaiseOpenFileLimit());
     Shelve(folder / "bundles");
-    const std::string credential = Seed(folder / "data");
+    fmt::print("Keeping the accounts in {}\n",
+               server::Describe({folder / "data", options.database}));
+    const std::string credential = Seed({folder / "data", options.database});
+    // PostgreSQL plans by statistics that it gathers a minute or so after a change, and the board
+    // is measured at once.
+    if (!options.database.empty()) {
+        server::Database::Open({folder / "data", options.database}, "accounts")->Execute("ANALYZE");
+    }
     const auto certificate = server::Certificate::SelfSigned(folder / "data");
     const server::WebServer web({.dataFolder = folder / "data",
+                                 .postgresqlUri = options.database,
                                  .bundleFolders = {folder / "bundles"},
                                  .certificate = certificate,
                                  .networkThreadCount = NetworkThreadCount,
@@ -453,6 +462,8 @@ int main(int argc, char** argv) {
     Options options;
     app.add_option("--seconds", options.seconds, "How long each figure is measured");
     app.add_option("--clients", options.clientCounts, "The numbers of clients to measure with");
+    app.add_option("--database", options.database,
+                   "An empty PostgreSQL database, as zelkova-server takes it, in place of SQLite");
     try {
         app.parse(argc, argv);
         Run(options);

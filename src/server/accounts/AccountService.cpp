@@ -26,32 +26,52 @@ constexpr int NewAccountsPerAddress = 30;
 constexpr auto NewAccountInterval = 2min;
 
 // A better score replaces its player's row, so `post` always orders the rows by when they came.
-constexpr const char* Schema = R"(
-    CREATE TABLE IF NOT EXISTS players (
-        id INTEGER PRIMARY KEY,
-        device TEXT NOT NULL UNIQUE,
-        secret_hash TEXT NOT NULL,
-        name TEXT NOT NULL DEFAULT '',
-        xp INTEGER NOT NULL DEFAULT 0);
-    CREATE TABLE IF NOT EXISTS scores (
-        post INTEGER PRIMARY KEY AUTOINCREMENT,
-        board TEXT NOT NULL,
-        player INTEGER NOT NULL REFERENCES players,
-        xp_earned INTEGER NOT NULL,
-        xp_total INTEGER NOT NULL,
-        UNIQUE (board, player));
-    CREATE INDEX IF NOT EXISTS ranking ON scores (board, xp_earned DESC, post);
-)";
+// The first step of SQLite is also taken by files that hold its tables without a version.
+constexpr Database::Step Steps[] = {{
+    R"(
+        CREATE TABLE IF NOT EXISTS players (
+            id INTEGER PRIMARY KEY,
+            device TEXT NOT NULL UNIQUE,
+            secret_hash TEXT NOT NULL,
+            name TEXT NOT NULL DEFAULT '',
+            xp INTEGER NOT NULL DEFAULT 0);
+        CREATE TABLE IF NOT EXISTS scores (
+            post INTEGER PRIMARY KEY AUTOINCREMENT,
+            board TEXT NOT NULL,
+            player INTEGER NOT NULL REFERENCES players,
+            xp_earned INTEGER NOT NULL,
+            xp_total INTEGER NOT NULL,
+            UNIQUE (board, player));
+        CREATE INDEX IF NOT EXISTS ranking ON scores (board, xp_earned DESC, post);
+    )",
+    R"(
+        CREATE TABLE players (
+            id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+            device TEXT NOT NULL UNIQUE,
+            secret_hash TEXT NOT NULL,
+            name TEXT NOT NULL DEFAULT '',
+            xp BIGINT NOT NULL DEFAULT 0);
+        CREATE TABLE scores (
+            post BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+            board TEXT NOT NULL,
+            player BIGINT NOT NULL REFERENCES players,
+            xp_earned BIGINT NOT NULL,
+            xp_total BIGINT NOT NULL,
+            UNIQUE (board, player));
+        CREATE INDEX ranking ON scores (board, xp_earned DESC, post);
+    )",
+}};
 
 } // namespace
 
-AccountService::AccountService(const std::filesystem::path& databaseFile)
-    : _database(databaseFile, Schema), _newAccounts(NewAccountsPerAddress, NewAccountInterval) {}
+AccountService::AccountService(const Store& store)
+    : _database(Database::Open(store, "accounts", Steps)),
+      _newAccounts(NewAccountsPerAddress, NewAccountInterval) {}
 
 Json AccountService::Handle(std::string_view operation, std::string_view credential,
                             const RequestBody& body, std::string_view address) {
     const std::scoped_lock lock(_mutex);
-    return _database.Transact([&] {
+    return _database->Transact([&] {
         const PlayerId player = Identify(credential, address);
         if (operation == "authenticate" || operation == "rename") return Rename(player, body);
         if (operation == "details") return Details(player);
@@ -71,7 +91,7 @@ AccountService::PlayerId AccountService::Identify(std::string_view credential,
     const std::string hash = engine::Crypto::Hex(engine::Crypto::Sha256(device->secret));
     const auto find = [&]() -> std::optional<std::pair<PlayerId, std::string>> {
         Rows row =
-            _database.Query("SELECT id, secret_hash FROM players WHERE device = ?", device->id);
+            _database->Query("SELECT id, secret_hash FROM players WHERE device = ?", device->id);
         if (!row.Next()) return std::nullopt;
         return std::pair(row.Integer(0), row.Text(1));
     };
@@ -82,8 +102,8 @@ AccountService::PlayerId AccountService::Identify(std::string_view credential,
                           fmt::format("Too many new accounts; try again in {} s", seconds),
                           seconds);
         }
-        _database.Execute("INSERT INTO players (device, secret_hash) VALUES (?, ?)", device->id,
-                          hash);
+        _database->Execute("INSERT INTO players (device, secret_hash) VALUES (?, ?)", device->id,
+                           hash);
         found = find();
     }
     if (!found || !AreDigestsEqual(found->second, hash)) {
@@ -94,18 +114,18 @@ AccountService::PlayerId AccountService::Identify(std::string_view credential,
 
 Json AccountService::Rename(PlayerId player, const RequestBody& body) {
     const std::string name = body.Text("displayName");
-    Rows stored = _database.Query("SELECT name FROM players WHERE id = ?", player);
+    Rows stored = _database->Query("SELECT name FROM players WHERE id = ?", player);
     // A name kept from before the rules stays the player's.
     const bool isKept = stored.Next() && stored.Text(0) == name;
     if (const auto objection = Names::DisplayNameObjection(name); objection && !isKept) {
         throw Refusal(Status::BadRequest, *objection);
     }
-    _database.Execute("UPDATE players SET name = ? WHERE id = ?", name, player);
+    _database->Execute("UPDATE players SET name = ? WHERE id = ?", name, player);
     return Details(player);
 }
 
 Json AccountService::Details(PlayerId player) {
-    Rows row = _database.Query("SELECT name, xp FROM players WHERE id = ?", player);
+    Rows row = _database->Query("SELECT name, xp FROM players WHERE id = ?", player);
     row.Next();
     return Json::Object({{"userId", std::to_string(player)},
                          {"displayName", row.Text(0)},
@@ -116,8 +136,9 @@ Json AccountService::LogEvent(PlayerId player, const RequestBody& body) {
     const std::string key = body.Text("key", MaxKeyLength);
     const RequestBody attributes = body.Object("attributes");
     if (key == "earnxp") {
-        _database.Execute("UPDATE players SET xp = min(xp + ?, ?) WHERE id = ?",
-                          attributes.Integer("xp", 0, MaxXp), MaxXp, player);
+        _database->Execute(
+            "UPDATE players SET xp = CASE WHEN xp > ?1 - ?2 THEN ?1 ELSE xp + ?2 END WHERE id = ?3",
+            MaxXp, attributes.Integer("xp", 0, MaxXp), player);
     } else if (key.ends_with(ScoreEventEnding)) {
         PostScore(player, key.substr(0, key.size() - ScoreEventEnding.size()).append(BoardEnding),
                   attributes);
@@ -130,19 +151,21 @@ Json AccountService::LogEvent(PlayerId player, const RequestBody& body) {
 void AccountService::PostScore(PlayerId player, std::string_view board,
                                const RequestBody& attributes) {
     const bool isNewBoard =
-        !_database.Query("SELECT 1 FROM scores WHERE board = ? AND player = ?", board, player)
+        !_database->Query("SELECT 1 FROM scores WHERE board = ? AND player = ?", board, player)
              .Next();
-    Rows boards = _database.Query("SELECT count(*) FROM scores WHERE player = ?", player);
+    Rows boards = _database->Query("SELECT count(*) FROM scores WHERE player = ?", player);
     if (isNewBoard && boards.Next() && boards.Integer(0) >= MaxBoardsPerPlayer) {
         throw Refusal(Status::Forbidden,
                       fmt::format("Scores are kept on {} boards a player", MaxBoardsPerPlayer));
     }
-    _database.Execute(R"(
-        INSERT OR REPLACE INTO scores (board, player, xp_earned, xp_total)
-        SELECT ?1, ?2, ?3, ?4 WHERE NOT EXISTS (
-            SELECT 1 FROM scores WHERE board = ?1 AND player = ?2 AND xp_earned >= ?3))",
-                      board, player, attributes.Integer("XpEarned", 0, MaxXp),
-                      attributes.Integer("XpTotal", 0, MaxXp));
+    const std::int64_t earned = attributes.Integer("XpEarned", 0, MaxXp);
+    const std::int64_t total = attributes.Integer("XpTotal", 0, MaxXp);
+    _database->Execute("DELETE FROM scores WHERE board = ? AND player = ? AND xp_earned < ?", board,
+                       player, earned);
+    _database->Execute(R"(
+        INSERT INTO scores (board, player, xp_earned, xp_total) VALUES (?, ?, ?, ?)
+        ON CONFLICT (board, player) DO NOTHING)",
+                       board, player, earned, total);
 }
 
 Json AccountService::Top(const RequestBody& body) {
@@ -152,12 +175,12 @@ Json AccountService::Top(const RequestBody& body) {
 Json AccountService::Around(PlayerId player, const RequestBody& body) {
     const std::string board = body.Text("board", MaxKeyLength);
     const std::int64_t count = body.Integer("count", 0, MaxRowCount);
-    Rows row = _database.Query(R"(
+    Rows row = _database->Query(R"(
         SELECT rank FROM (
             SELECT player, row_number() OVER (ORDER BY xp_earned DESC, post) AS rank
-            FROM scores WHERE board = ?)
+            FROM scores WHERE board = ?) AS ranked
         WHERE player = ?)",
-                               board, player);
+                                board, player);
     if (!row.Next()) return Json::Object({{"rows", Json::Array()}});
     const std::int64_t rank = row.Integer(0);
     return BoardRows(board, std::max<std::int64_t>(rank - count, 1), rank + count);
@@ -165,10 +188,10 @@ Json AccountService::Around(PlayerId player, const RequestBody& body) {
 
 Json AccountService::BoardRows(std::string_view board, std::int64_t firstRank,
                                std::int64_t lastRank) {
-    Rows row = _database.Query(R"(
+    Rows row = _database->Query(R"(
         SELECT player, name, xp_earned, xp_total FROM scores JOIN players ON id = player
         WHERE board = ? ORDER BY xp_earned DESC, post LIMIT ? OFFSET ?)",
-                               board, lastRank - firstRank + 1, firstRank - 1);
+                                board, lastRank - firstRank + 1, firstRank - 1);
     Json rows = Json::Array();
     for (std::int64_t rank = firstRank; row.Next(); ++rank) {
         const Json data = Json::Object({{"XpEarned", row.Integer(2)}, {"XpTotal", row.Integer(3)}});

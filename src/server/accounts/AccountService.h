@@ -11,7 +11,7 @@ namespace server {
 /// Players' accounts, XP and leaderboards. Safe to use from several threads.
 class AccountService {
 public:
-    explicit AccountService(const std::filesystem::path& databaseFile);
+    explicit AccountService(const Store& store);
 
     /// Checks the credential, making the account on first sight, and carries out the operation.
     /// A request that throws, a `Refusal` as a rule, has changed nothing. `address` is the
@@ -32,7 +32,7 @@ private:
     engine::Json BoardRows(std::string_view board, std::int64_t firstRank, std::int64_t lastRank);
 
     std::mutex _mutex;
-    Database _database;
+    std::unique_ptr<Database> _database;
     Throttle _newAccounts;
 };
 

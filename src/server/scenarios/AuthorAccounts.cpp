@@ -40,18 +40,42 @@ constexpr auto RegistrationInterval = 6min;
 constexpr std::string_view DummySalt = "5a656c6b6f76614e6f417574686f7221";
 
 // `author_keys` holds each name's `Names::AuthorKey`, which finds names that look alike. Names
-// stored before the keys were kept get theirs at start; two of those may share a key.
-constexpr const char* Schema = R"(
-    CREATE TABLE IF NOT EXISTS authors (
-        name TEXT PRIMARY KEY COLLATE NOCASE,
-        salt TEXT NOT NULL,
-        password_hash TEXT NOT NULL,
-        token_hash TEXT);
-    CREATE TABLE IF NOT EXISTS author_keys (
-        name TEXT PRIMARY KEY COLLATE NOCASE REFERENCES authors,
-        key TEXT NOT NULL);
-    CREATE INDEX IF NOT EXISTS author_key ON author_keys (key);
-)";
+// stored before the keys were kept get theirs at start; two of those may share a key. Names that
+// differ in case alone are one name; PostgreSQL folds the case of every alphabet.
+constexpr Database::Step Steps[] = {
+    {
+        R"(
+            CREATE TABLE IF NOT EXISTS authors (
+                name TEXT PRIMARY KEY COLLATE NOCASE,
+                salt TEXT NOT NULL,
+                password_hash TEXT NOT NULL,
+                token_hash TEXT);
+        )",
+        R"(
+            CREATE COLLATION case_blind (provider = icu, locale = 'und-u-ks-level2',
+                                         deterministic = false);
+            CREATE TABLE authors (
+                name TEXT COLLATE case_blind PRIMARY KEY,
+                salt TEXT NOT NULL,
+                password_hash TEXT NOT NULL,
+                token_hash TEXT);
+        )",
+    },
+    {
+        R"(
+            CREATE TABLE IF NOT EXISTS author_keys (
+                name TEXT PRIMARY KEY COLLATE NOCASE REFERENCES authors,
+                key TEXT NOT NULL);
+            CREATE INDEX IF NOT EXISTS author_key ON author_keys (key);
+        )",
+        R"(
+            CREATE TABLE author_keys (
+                name TEXT COLLATE case_blind PRIMARY KEY REFERENCES authors,
+                key TEXT NOT NULL);
+            CREATE INDEX author_key ON author_keys (key);
+        )",
+    },
+};
 
 std::string HashPassword(std::string_view password, std::string_view salt) {
     std::array<unsigned char, 32> key{};
@@ -86,8 +110,8 @@ std::string Objection(std::string_view name, std::string_view password) {
 
 } // namespace
 
-AuthorAccounts::AuthorAccounts(const std::filesystem::path& databaseFile)
-    : _database(databaseFile, Schema),
+AuthorAccounts::AuthorAccounts(const Store& store)
+    : _database(Database::Open(store, "authors", Steps)),
       _registrations(RegistrationsPerAddress, RegistrationInterval),
       _failuresByName(FailuresPerName, FailureIntervalPerName),
       _failuresByAddress(FailuresPerAddress, FailureIntervalPerAddress) {
@@ -95,15 +119,16 @@ AuthorAccounts::AuthorAccounts(const std::filesystem::path& databaseFile)
 }
 
 void AuthorAccounts::KeyOldNames() {
-    std::vector<std::string> names;
-    Rows row = _database.Query(
-        "SELECT name FROM authors WHERE name NOT IN (SELECT name FROM author_keys)");
-    while (row.Next())
-        names.push_back(row.Text(0));
-    _database.Transact([&] {
+    // Another server may be keying them at the same time.
+    _database->Transact([&] {
+        std::vector<std::string> names;
+        Rows row = _database->Query(
+            "SELECT name FROM authors WHERE name NOT IN (SELECT name FROM author_keys)");
+        while (row.Next())
+            names.push_back(row.Text(0));
         for (const std::string& name : names) {
-            _database.Execute("INSERT INTO author_keys (name, key) VALUES (?, ?)", name,
-                              Names::AuthorKey(name));
+            _database->Execute("INSERT INTO author_keys (name, key) VALUES (?, ?)", name,
+                               Names::AuthorKey(name));
         }
         return 0;
     });
@@ -125,12 +150,12 @@ Json AuthorAccounts::Register(const RequestBody& body, std::string_view address)
     const std::string salt = Crypto::Hex(Crypto::RandomBytes(SaltSize));
     const std::string hash = HashPassword(password, salt);
     const std::scoped_lock lock(_mutex);
-    return _database.Transact([&] {
+    return _database->Transact([&] {
         // Another may have taken it while the password was hashed.
         if (IsTaken(name, key)) return Refused("That name is already taken");
-        _database.Execute("INSERT INTO authors (name, salt, password_hash) VALUES (?, ?, ?)", name,
-                          salt, hash);
-        _database.Execute("INSERT INTO author_keys (name, key) VALUES (?, ?)", name, key);
+        _database->Execute("INSERT INTO authors (name, salt, password_hash) VALUES (?, ?, ?)", name,
+                           salt, hash);
+        _database->Execute("INSERT INTO author_keys (name, key) VALUES (?, ?)", name, key);
         return IssueToken(name);
     });
 }
@@ -159,21 +184,21 @@ Json AuthorAccounts::Login(const RequestBody& body, std::string_view address) {
 }
 
 bool AuthorAccounts::IsTaken(std::string_view name, std::string_view key) {
-    return _database.Query("SELECT 1 FROM authors WHERE name = ?", name).Next() ||
-           _database.Query("SELECT 1 FROM author_keys WHERE key = ?", key).Next();
+    return _database->Query("SELECT 1 FROM authors WHERE name = ?", name).Next() ||
+           _database->Query("SELECT 1 FROM author_keys WHERE key = ?", key).Next();
 }
 
 std::optional<AuthorAccounts::Stored> AuthorAccounts::Find(std::string_view name) {
     const std::scoped_lock lock(_mutex);
-    Rows row = _database.Query("SELECT salt, password_hash FROM authors WHERE name = ?", name);
+    Rows row = _database->Query("SELECT salt, password_hash FROM authors WHERE name = ?", name);
     if (!row.Next()) return std::nullopt;
     return Stored{row.Text(0), row.Text(1)};
 }
 
 Json AuthorAccounts::IssueToken(std::string_view name) {
     const std::string token = Crypto::Hex(Crypto::RandomBytes(TokenSize));
-    _database.Execute("UPDATE authors SET token_hash = ? WHERE name = ?",
-                      Crypto::Hex(Crypto::Sha256(token)), name);
+    _database->Execute("UPDATE authors SET token_hash = ? WHERE name = ?",
+                       Crypto::Hex(Crypto::Sha256(token)), name);
     return Json::Object({{"Token", token}, {"ErrorMessage", ""}});
 }
 

@@ -12,7 +12,7 @@ namespace server {
 /// outside the lock, so the callers bound how many hash at once.
 class AuthorAccounts {
 public:
-    explicit AuthorAccounts(const std::filesystem::path& databaseFile);
+    explicit AuthorAccounts(const Store& store);
 
     /// Both take "Name" and "Password", and answer with a new "Token" or an "ErrorMessage".
     /// `address` is the client's. Past the limits on registrations and failed logins they throw
@@ -34,7 +34,7 @@ private:
 
     /// Guards the database alone.
     std::mutex _mutex;
-    Database _database;
+    std::unique_ptr<Database> _database;
     Throttle _registrations;
     Throttle _failuresByName;
     Throttle _failuresByAddress;

@@ -1,0 +1,73 @@
+#include "server/Database.h"
+#include "server/Requests.h"
+#include "server/StoreTest.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using server::Database;
+using testing::HasSubstr;
+
+class DatabaseTest : public support::StoreTest {
+protected:
+    /// The notes, as "text/page".
+    std::vector<std::string> Notes(std::span<const Database::Step> steps) const {
+        const auto database = Database::Open(Store(), "notes", steps);
+        server::Rows row = database->Query("SELECT text, page FROM notes ORDER BY text");
+        std::vector<std::string> notes;
+        while (row.Next())
+            notes.push_back(fmt::format("{}/{}", row.Text(0), row.Integer(1)));
+        return notes;
+    }
+};
+RUN_ON_BOTH_STORES(DatabaseTest);
+
+TEST_P(DatabaseTest, TablesTakeEachStepOnceAndNewerTablesAreRefused) {
+    const Database::Step steps[] = {
+        {"CREATE TABLE notes (text TEXT NOT NULL)", "CREATE TABLE notes (text TEXT NOT NULL)"},
+        {"ALTER TABLE notes ADD COLUMN page INTEGER NOT NULL DEFAULT 1",
+         "ALTER TABLE notes ADD COLUMN page BIGINT NOT NULL DEFAULT 1"},
+        {"INSERT INTO notes (text, page) VALUES ('b', 2)",
+         "INSERT INTO notes (text, page) VALUES ('b', 2)"},
+    };
+    Database::Open(Store(), "notes", std::span(steps, 1))
+        ->Execute("INSERT INTO notes (text) VALUES (?)", "a");
+
+    const Database::Step broken[] = {
+        steps[0], steps[1], {"ALTER TABLE none ADD x INT", "ALTER TABLE none ADD x INT"}};
+    EXPECT_THROW(Notes(broken), engine::Error);
+    EXPECT_THAT(Notes(steps), testing::ElementsAre("a/1", "b/2"));
+    EXPECT_THAT(Notes(steps), testing::ElementsAre("a/1", "b/2"));
+
+    try {
+        Database::Open(Store(), "notes", std::span(steps, 2));
+        ADD_FAILURE() << "An older server opened newer tables";
+    } catch (const engine::Error& error) {
+        EXPECT_THAT(error.what(), HasSubstr("newer"));
+    }
+}
+
+TEST_P(DatabaseTest, ValuesAreBoundAndCollisionsRollBack) {
+    const Database::Step steps[] = {{"CREATE TABLE notes (text TEXT NOT NULL, page INTEGER)",
+                                     "CREATE TABLE notes (text TEXT NOT NULL, page BIGINT)"}};
+    const auto database = Database::Open(Store(), "notes", steps);
+    const std::string text = "'); DROP TABLE notes; -- ? $1 ?2";
+    EXPECT_EQ(database->Execute("INSERT INTO notes (text, page) VALUES (?2, ?1)", -5, text), 1);
+
+    int attempts = 0;
+    EXPECT_EQ(database->Transact([&] {
+        database->Execute("UPDATE notes SET page = page + 1");
+        if (++attempts < 3) throw server::Collision("another transaction");
+        return attempts;
+    }),
+              3);
+    EXPECT_THROW(database->Transact([&]() -> int {
+        database->Execute("UPDATE notes SET page = page + 100");
+        throw server::Refusal(server::Status::BadRequest, "no");
+    }),
+                 server::Refusal);
+    EXPECT_THAT(Notes(steps), testing::ElementsAre(text + "/-4"));
+}
+
+} // namespace
