@@ -66,8 +66,6 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "DebugInput",
     "StateActivation",
     "VrCameraMount",
-    // Nothing picks a building: the reticle reads selection spheres and the searches read units.
-    "Building",
     // Tuning aids that log every frame.
     "WheelObserver",
     // Diagnostic panels with nothing to show but a way to dismiss them.
