@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/components/MeshRenderer.h"
+#include "game/battle/units/Building.h"
 #include "game/battle/vehicles/Turret.h"
 #include "game/input/TargetOverlay.h"
 #include "game/screens/battle/Markers.h"
@@ -20,6 +21,7 @@ protected:
 };
 
 TEST_F(DesktopPlayTest, KeysDriveAndPivotWhileTheViewStaysLevel) {
+    const float tilt = Head().Forward().y;
     Hold(Key::D, 3.0f);
     const float heading = Heading(Player().Object().Forward());
     EXPECT_GT(heading, 30.0f);
@@ -27,16 +29,18 @@ TEST_F(DesktopPlayTest, KeysDriveAndPivotWhileTheViewStaysLevel) {
 
     Hold(Key::W, 5.0f);
     EXPECT_GT(Dot(Player().Object().Position(), Player().Object().Forward()), 12.0f);
-    EXPECT_NEAR(Head().Forward().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(Head().Forward().y, tilt, 1e-3f);
     EXPECT_NEAR(Heading(Head().Forward()), Heading(Player().Object().Forward()), 1.0f);
     EXPECT_EQ(log.Problems(), std::vector<std::string>());
 }
 
 TEST_F(DesktopPlayTest, TheMouseTurnsTheViewWithinItsLimits) {
+    // It starts 20 degrees down, on his turret roof.
+    EXPECT_NEAR(Head().LocalEuler().x, 20.0f, 0.01f);
     InputFeed::MoveMouse(Vec2(100, 100) / Input::CapturedMouseScale);
     Step();
     EXPECT_NEAR(Head().LocalEuler().y, 60.0f, 0.01f);
-    EXPECT_NEAR(Head().LocalEuler().x, 300.0f, 0.01f);
+    EXPECT_NEAR(Head().LocalEuler().x, 320.0f, 0.01f);
 
     InputFeed::MoveMouse(Vec2(0, -1000) / Input::CapturedMouseScale);
     Step();
@@ -44,6 +48,7 @@ TEST_F(DesktopPlayTest, TheMouseTurnsTheViewWithinItsLimits) {
 }
 
 TEST_F(DesktopPlayTest, BinocularsAreUpWhileEitherButtonIsHeld) {
+    LookAt(Head().Position() + Vec3(0.0f, 50.0f, 100.0f));
     for (const Key key : {Key::MouseRight, Key::B}) {
         InputFeed::SetKey(key, true);
         Step(3);
@@ -109,6 +114,27 @@ TEST_F(DesktopPlayTest, APickedEnemyIsCalledOutMarkedLoadedForAndShotAt) {
     EXPECT_FALSE(ScenarioState::ShotsFired());
     EXPECT_TRUE(PlayUntil(ScenarioState::ShotsFired, 15.0f));
     EXPECT_NEAR(TurretAngle(), 37.0f, 2.0f);
+}
+
+TEST_F(DesktopPlayTest, APickedHouseIsCalledOutAsABuildingAndShotAt) {
+    // 80 m off to the right.
+    const Vec3 at = OnGround(FromGround({40, 70}));
+    SceneObject& house = Spawn(fmt::format(
+        R"({{"extends": "templates/scenery/Cottage.json", "position": [{}, {}, {}], "rotation": [0, 210, 0]}})",
+        at.x, at.y, at.z));
+    const auto& building = *house.Find<Building>();
+    Play(0.5f);
+
+    LookAt(building.AimCenter().Position());
+    EXPECT_EQ(Sight().OverDisposition(), OverObjectDisposition::Neutral);
+    EXPECT_EQ(Sight().OverObject(), &house);
+    EXPECT_FALSE(IsLensOpen()) << "the lens is for enemies";
+
+    ClickAt(building.AimCenter().Position());
+    EXPECT_TRUE(Player().Object().FindChild("Intercom")->Find<AudioSource>()->IsPlaying());
+    EXPECT_TRUE(IsUp<GunnerTargetViewModel>());
+    EXPECT_TRUE(PlayUntil(ScenarioState::ShotsFired, 20.0f));
+    EXPECT_NEAR(TurretAngle(), 30.0f, 3.0f);
 }
 
 TEST_F(DesktopPlayTest, AClickOnTheGroundTurnsTheTurretAndALongPressCentresIt) {
