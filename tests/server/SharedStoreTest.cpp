@@ -24,6 +24,8 @@ constexpr int ThreadCount = 6;
 constexpr int NewcomerCount = 10;
 constexpr int RoundCount = 20;
 constexpr int AuthorCount = 3;
+/// What each server allows one address at once.
+constexpr int NewAccountsPerAddress = 30;
 
 /// Two server programs on one PostgreSQL database, as behind one address.
 class SharedStoreTest : public testing::Test {
@@ -130,6 +132,19 @@ TEST_F(SharedStoreTest, ServersUnderLoadAgreeOnAccountsScoresAndNames) {
         }
         EXPECT_THAT(servers[server]->process.Output(), Not(HasSubstr(postgres->Password())));
     }
+
+    // Each account counts once against this address's limit, on the server that made it, however
+    // often its transaction was tried.
+    const int madeCount = 1 + NewcomerCount + ThreadCount + 1;
+    int stillAllowed = 0;
+    for (int server = 0; server < 2; ++server) {
+        for (int device = 0; device <= NewAccountsPerAddress; ++device) {
+            const std::string secretFile = fmt::format("crowd{}-{}", server, device);
+            if (On(server, secretFile).Earn(1).HasErrors()) break;
+            ++stillAllowed;
+        }
+    }
+    EXPECT_EQ(stillAllowed, 2 * NewAccountsPerAddress - madeCount);
 }
 
 TEST(PostgresStoreTest, ABadDatabaseStopsTheServerWithAReasonAndNoPassword) {
