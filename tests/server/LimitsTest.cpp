@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -263,16 +264,22 @@ TEST_P(LimitsTest, FailedLoginsAreLimitedWithoutDelayingOthers) {
     EXPECT_LE(statuses[200], 10);
     EXPECT_EQ(statuses[200] + statuses[429] + statuses[503], 300);
 
-    // Past the limit even the right password waits, and is told for how long.
-    Stranger owner(service->Port(), 2);
-    const std::string login = R"({"Name":"Ann","Password":"tiger-tank"})";
-    owner.Send(
-        fmt::format("POST /api/login HTTP/1.1\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}",
-                    login.size(), login));
-    const auto answer = owner.ReadToClose(Patience);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_THAT(*answer, HasSubstr("HTTP/1.1 429"));
-    EXPECT_THAT(*answer, testing::ContainsRegex("Retry-After: [1-9]"));
+    // From the guesser's address even the right password waits, and is told for how long; from
+    // the author's own it goes through at once, however long the guessing lasts.
+    const auto login = [&](int source) {
+        const Stranger author(service->Port(), source);
+        const std::string body = R"({"Name":"Ann","Password":"tiger-tank"})";
+        author.Send(fmt::format(
+            "POST /api/login HTTP/1.1\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}",
+            body.size(), body));
+        return author.ReadToClose(Patience).value_or("");
+    };
+    const std::string fromGuesser = login(1);
+    EXPECT_THAT(fromGuesser, HasSubstr("HTTP/1.1 429"));
+    EXPECT_THAT(fromGuesser, testing::ContainsRegex("Retry-After: [1-9]"));
+    const std::string fromAuthor = login(2);
+    EXPECT_THAT(fromAuthor, HasSubstr("HTTP/1.1 200"));
+    EXPECT_THAT(fromAuthor, testing::ContainsRegex(R"("Token":"[0-9a-f]{32}")"));
 }
 
 TEST(ThrottleTest, AllowsABurstThenOneAnIntervalAndForgetsNothingEarned) {
@@ -293,20 +300,33 @@ TEST(ThrottleTest, AllowsABurstThenOneAnIntervalAndForgetsNothingEarned) {
         EXPECT_EQ(throttle.Take("Ann", start + 1h), 0);
 }
 
-TEST_P(LimitsTest, AnAbsentAuthorIsAnsweredAsSlowlyAsAWrongPassword) {
+/// The processor seconds that this process spent on a request, which other processes' load does
+/// not inflate as it does the time on the clock.
+template <class Request>
+double Worked(Request request) {
+    const auto now = [] {
+        timespec time{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+        return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
+    };
+    const double start = now();
+    request();
+    return now() - start;
+}
+
+TEST_P(LimitsTest, AnAbsentAuthorCostsAsMuchWorkAsAWrongPassword) {
     Start();
     support::Device ann = Player("ann");
     Author(ann, "/api/register", "Ann");
-    const auto median = [&](std::string_view name) {
-        std::vector<double> seconds;
+    const auto work = [&](std::string_view name) {
+        double seconds = 0.0;
         for (int i = 0; i < 3; ++i) {
-            seconds.push_back(Timed([&] { Author(ann, "/api/login", name, "wrong-one"); }));
+            seconds += Worked([&] { Author(ann, "/api/login", name, "wrong-one"); });
         }
-        std::ranges::sort(seconds);
-        return seconds[1];
+        return seconds;
     };
-    // Hashing or not differs thirty times over; a busy machine cannot make up a third of it.
-    EXPECT_GT(median("Nobody"), median("Ann") / 3);
+    // A hash is thirty times the work of the rest of a login.
+    EXPECT_GT(work("Nobody"), work("Ann") / 3);
 }
 
 TEST_P(LimitsTest, DisplayNamesFollowTheGamesRulesAndOldOnesStay) {
@@ -383,12 +403,12 @@ TEST_P(LimitsTest, OneClientCannotGrowTheStoreWithoutBound) {
     // The devices of a household, a class or a club come and go; an invented crowd does not.
     int made = 0;
     std::string refusal;
-    for (int i = 0; i < 40 && refusal.empty(); ++i) {
+    for (int i = 0; i < 110 && refusal.empty(); ++i) {
         refusal = Player(fmt::format("device{}", i)).Authenticate("Crowd Member").errors;
         made += refusal.empty();
     }
     // Ann's account was the first from this address.
-    EXPECT_EQ(made, 29);
+    EXPECT_EQ(made, 99);
     EXPECT_THAT(refusal, HasSubstr("Too many new accounts"));
     EXPECT_EQ(ann.Authenticate("Ann Smith").errors, "");
 }

@@ -313,6 +313,30 @@ TEST_F(RelayTest, AFloodOfUnconfirmedConnectionsLocksNobodyOutAndDrawsLittle) {
     EXPECT_LE(stranger.replyBytes, 3 * admittedBytes);
 }
 
+TEST_F(RelayTest, AFloodFromManySocketsOfOneHostHoldsFewSlots) {
+    using server::ConnectionGate;
+    std::vector<Stranger> strangers(400);
+    for (Stranger& stranger : strangers)
+        stranger.Request(port, int{ConnectionGate::MaxUnconfirmedPerAddress});
+    Player& ann = Add("Ann");
+    EXPECT_TRUE(support::WaitUntil(
+        [&] {
+            ann.client.Pump(ann);
+            return ann.client.PlayerCount() > 0;
+        },
+        10s));
+
+    std::this_thread::sleep_for(3 * ConnectionGate::ConfirmationLimit);
+    std::size_t admitted = 0;
+    for (Stranger& stranger : strangers) {
+        stranger.CountReplies();
+        // Each admitted request is answered at most twice.
+        admitted += (stranger.replyCount + 1) / 2;
+    }
+    EXPECT_GT(admitted, 0u);
+    EXPECT_LE(admitted, ConnectionGate::MaxUnconfirmedPerHost);
+}
+
 TEST_F(RelayTest, UnconfirmedConnectionsGiveTheirSlotsBack) {
     constexpr std::size_t SlotCount = 4;
     Restart({.maxClients = SlotCount});

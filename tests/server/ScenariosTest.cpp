@@ -104,6 +104,15 @@ TEST_P(ScenariosTest, ATitleIsMatchedExactlyAndNoneReadsAsAnothersOnAPlatform) {
     // A Linux client asks for the title alone.
     EXPECT_EQ(download("HillAndroid"), hill);
     EXPECT_EQ(download("HillAndroidStandaloneOSX"), hill);
+
+    // A look-alike offered later, under a file name that comes first, leaves the first in place.
+    Pack("0.scenario", R"({"Title":"DunesAndroid"})");
+    std::filesystem::last_write_time(
+        folder / "bundles/0.scenario",
+        std::filesystem::last_write_time(folder / "bundles/a.scenario") + std::chrono::hours(1));
+    EXPECT_EQ(List()["Scenarios"].Items().size(), 2u);
+    EXPECT_TRUE(log.Contains("'DunesAndroid' would be taken for 'Dunes'"));
+    EXPECT_EQ(download("Dunes"), dunes);
 }
 
 TEST_P(ScenariosTest, AuthorsRegisterAndLogIn) {

@@ -48,6 +48,8 @@ void BattleRecord::Observe() {
     if (!_firstShotTime && ScenarioState::ShotsFired()) _firstShotTime = Time::Now();
     if (state->WinningForceIndex()) _hasWon = state->HasDevicePlayerWon();
     _hasDied = !ScenarioState::IsDevicePlayerAlive();
+    // Also in the frame that ends the battle, in which the shot that ended it struck.
+    _chronicle.Survey();
     if (!ScenarioState::IsBattleOn()) return;
 
     // Those of an earlier battle are gone, and with them whatever they had to tell.
@@ -83,9 +85,14 @@ Json BattleRecord::Summarize() const {
         }
         return list;
     };
+    const auto seconds = [](const std::optional<float>& time) {
+        return time ? Json(*time) : Json();
+    };
     const char* const outcome = !_hasWon ? "open" : *_hasWon ? "won" : _hasDied ? "died" : "lost";
     return Json::Object({{"outcome", outcome},
-                         {"first_shot_seconds", _firstShotTime ? Json(*_firstShotTime) : Json()},
+                         {"first_shot_seconds", seconds(_firstShotTime)},
+                         {"platoon_found_seconds", seconds(_chronicle.FoundTime())},
+                         {"player_hit_seconds", seconds(_chronicle.HitTime())},
                          {"stuck", places(&Progress::hasStuck)},
                          {"overturned", places(&Progress::hasOverturned)}});
 }

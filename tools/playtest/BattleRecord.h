@@ -3,6 +3,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Ref.h"
+#include "playtest/Chronicle.h"
 
 #include <optional>
 #include <vector>
@@ -19,6 +20,8 @@ class BattleRecord {
 public:
     /// To be called every so often.
     void Observe();
+    /// To be called every frame.
+    void Witness() { _chronicle.Witness(); }
     engine::Json Summarize() const;
     /// What the record takes up in memory.
     std::size_t CountBytes() const { return _units.capacity() * sizeof(Progress); }
@@ -38,6 +41,7 @@ private:
     std::optional<float> _firstShotTime;
     std::optional<bool> _hasWon;
     bool _hasDied = false;
+    Chronicle _chronicle;
     std::vector<Progress> _units;
 };
 

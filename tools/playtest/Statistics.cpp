@@ -61,6 +61,7 @@ void Statistics::RecordFrame(double seconds) {
     } else {
         _frameSeconds.push_back(seconds);
     }
+    _battle.Witness();
     if (Time::Frame() % FramesPerUnitCount == 0) CountUnits();
 }
 

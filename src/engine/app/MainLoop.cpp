@@ -53,6 +53,7 @@ void RunOnDesktop(const std::string& title, Int2 size) {
         renderer.Draw(window.Size());
         renderer.Show(window.Size());
         window.Present(Graphics::Get().IsVerticalSyncOn());
+        ++world.GetClock().picturesShown;
     }
 }
 

@@ -42,20 +42,21 @@ bool WriteSynced(const fs::path& file, std::string_view contents, mode_t mode) {
 
 constexpr std::string_view DraftEnding = ".new";
 
-fs::path DraftName(const fs::path& file) {
-    static std::atomic<unsigned> lastNumber = 0;
-    return fmt::format("{}.{}-{}{}", file.string(), getpid(), ++lastNumber, DraftEnding);
-}
-
-/// Hard-links first, so that the file stays in place until the draft replaces it.
-void KeepAsPrevious(const fs::path& file, const fs::path& previous) {
+/// The file stays in place until the draft replaces it: a missing file reads as a fresh start.
+void KeepAsPrevious(const fs::path& file, const fs::path& previous, mode_t mode) {
     const fs::path link = DraftName(previous);
     if (::link(file.c_str(), link.c_str()) == 0 && rename(link.c_str(), previous.c_str()) == 0) {
         return;
     }
     unlink(link.c_str());
-    // Without hard links, the file is missing for a moment; the previous one stands in for it.
-    if (rename(file.c_str(), previous.c_str()) != 0 && errno != ENOENT) Fail("keep", previous);
+    // Where hard links fail, a copy.
+    const fs::path copy = DraftName(previous);
+    if (!WriteSynced(copy, Read(file), mode) || rename(copy.c_str(), previous.c_str()) != 0) {
+        const int reason = errno;
+        unlink(copy.c_str());
+        errno = reason;
+        Fail("keep", previous);
+    }
 }
 
 /// A rename is only durable once its folder is.
@@ -65,6 +66,11 @@ void SyncFolder(const fs::path& folder) {
 }
 
 } // namespace
+
+fs::path DraftName(const fs::path& file) {
+    static std::atomic<unsigned> lastNumber = 0;
+    return fmt::format("{}.{}-{}{}", file.string(), getpid(), ++lastNumber, DraftEnding);
+}
 
 std::string Read(const fs::path& file) {
     const Descriptor input{open(file.c_str(), O_RDONLY | O_CLOEXEC)};
@@ -93,9 +99,38 @@ void Write(const fs::path& file, std::string_view contents, Access access,
         Fail("write", file);
     };
     if (!WriteSynced(draft, contents, mode)) fail();
-    if (!previous.empty() && Exists(file)) KeepAsPrevious(file, previous);
+    try {
+        if (!previous.empty() && Exists(file)) KeepAsPrevious(file, previous, mode);
+    } catch (const Error&) {
+        unlink(draft.c_str());
+        throw;
+    }
     if (rename(draft.c_str(), file.c_str()) != 0) fail();
     SyncFolder(folder);
+}
+
+bool WriteNew(const fs::path& file, std::string_view contents, Access access) {
+    const fs::path folder = fs::absolute(file).parent_path();
+    CreateFolders(folder, access);
+
+    const fs::path draft = DraftName(file);
+    const mode_t mode = access == Access::OwnerOnly ? 0600 : 0666;
+    const bool isWritten = WriteSynced(draft, contents, mode);
+    bool isMade = isWritten && link(draft.c_str(), file.c_str()) == 0;
+    const bool isThere = isWritten && !isMade && errno == EEXIST;
+    if (isWritten && !isMade && !isThere && !Exists(file)) {
+        // Without hard links, a rename: another program may come between the test and the move.
+        isMade = rename(draft.c_str(), file.c_str()) == 0;
+    }
+    const int reason = errno;
+    unlink(draft.c_str());
+    if (isThere) return false;
+    if (!isMade) {
+        errno = reason;
+        Fail("write", file);
+    }
+    SyncFolder(folder);
+    return true;
 }
 
 bool IsDraftOf(const fs::path& file, const fs::path& name) {

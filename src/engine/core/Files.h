@@ -22,7 +22,16 @@ std::string Read(const std::filesystem::path& file);
 void Write(const std::filesystem::path& file, std::string_view contents,
            Access access = Access::Everyone, const std::filesystem::path& previous = {});
 
-/// Whether `name` is that of a draft left by an interrupted `Write` of `file`.
+/// Like `Write`, unless the file is there already, which it then leaves as it is: false. Of two
+/// programs making the same file at once, one makes it and the other is told.
+bool WriteNew(const std::filesystem::path& file, std::string_view contents,
+              Access access = Access::Everyone);
+
+/// A name beside `file` for its next contents, until they are whole. No other draft has it, in
+/// this program or another.
+std::filesystem::path DraftName(const std::filesystem::path& file);
+
+/// Whether `name` is that of a draft of `file` left by an interrupted write.
 bool IsDraftOf(const std::filesystem::path& file, const std::filesystem::path& name);
 
 /// Makes the folder and any missing above it.

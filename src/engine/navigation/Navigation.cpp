@@ -9,6 +9,8 @@
 #include "engine/scene/World.h"
 #include "engine/scene/reflection/TypeRegistry.h"
 
+#include <future>
+
 namespace engine {
 namespace {
 
@@ -108,9 +110,19 @@ void Navigation::UpdateMeshes() {
     for (const NavigationObstacle* const obstacle : _obstacles) {
         if (obstacle->_hole) holes.push_back(*obstacle->_hole);
     }
+    // The kinds' meshes share nothing that changes, so they are rebuilt side by side: the first
+    // holes of a scene take a good part of its first frame.
+    std::vector<std::future<void>> others;
     for (const auto& mesh : _meshes) {
         mesh->SetHoles(holes);
-        mesh->RebuildStaleTiles();
+        if (mesh != _meshes.front()) {
+            others.push_back(
+                std::async(std::launch::async, [&mesh] { mesh->RebuildStaleTiles(); }));
+        }
+    }
+    _meshes.front()->RebuildStaleTiles();
+    for (std::future<void>& other : others) {
+        other.get();
     }
 }
 

@@ -103,6 +103,9 @@ public:
 
     DrawStats Draw(Int2 eyeSize, std::span<const Eye> eyes);
     void Show(Int2 surfaceSize);
+    void SetTimely(bool isTimely) { _painter.SetTimely(isTimely); }
+    void SetVeiled(bool isVeiled) { _isVeiled = isVeiled; }
+    bool IsAwaitingGround() const { return _painter.IsAwaitingLandscape(); }
     const gl::RenderTarget& Picture() const { return _picture; }
     Int2 EyeSize() const { return _eyeSize; }
 
@@ -122,6 +125,7 @@ private:
     gl::Geometry _noVertices{{}};
     std::vector<View> _eyes;
     std::vector<OverlayBatch> _overlays;
+    bool _isVeiled = false;
 };
 
 DrawStats Renderer::Pipeline::Draw(Int2 eyeSize, std::span<const Eye> eyes) {
@@ -137,7 +141,7 @@ DrawStats Renderer::Pipeline::Draw(Int2 eyeSize, std::span<const Eye> eyes) {
 
     _painter.Prepare();
     DrawCameraPictures();
-    if (const Camera* const camera = ScreenCamera()) {
+    if (const Camera* const camera = _isVeiled ? nullptr : ScreenCamera()) {
         _eyes.clear();
         for (const Eye& eye : eyes) {
             _eyes.push_back(ViewOf(*camera, eyeSize, eye));
@@ -227,6 +231,18 @@ DrawStats Renderer::Draw(Int2 size) {
 
 DrawStats Renderer::Draw(Int2 eyeSize, std::span<const Eye> eyes) {
     return _pipeline->Draw(eyeSize, eyes);
+}
+
+void Renderer::SetTimely(bool isTimely) {
+    _pipeline->SetTimely(isTimely);
+}
+
+bool Renderer::IsAwaitingGround() const {
+    return _pipeline->IsAwaitingGround();
+}
+
+void Renderer::SetVeiled(bool isVeiled) {
+    _pipeline->SetVeiled(isVeiled);
 }
 
 void Renderer::Show(Int2 surfaceSize) {

@@ -29,6 +29,13 @@ public:
     /// Draws what each eye sees into one picture, side by side from the left, each of `eyeSize`.
     /// What the eyes share, from the shadows to the panels, is worked out once for them all.
     DrawStats Draw(Int2 eyeSize, std::span<const Eye> eyes);
+    /// A timely picture leaves out what a new scene has not yet made ready, where another waits for
+    /// it: for a display that must be fed on time.
+    void SetTimely(bool isTimely);
+    /// Whether a timely picture would leave out a new scene's ground, which is still being made.
+    bool IsAwaitingGround() const;
+    /// A veiled picture is black but for the screen-space overlays, as if behind an opaque fade.
+    void SetVeiled(bool isVeiled);
 
     // These take the picture last drawn.
 

@@ -19,7 +19,7 @@ std::vector<std::string> ListedScenes() {
     return Content::ReadJson(path).As<std::vector<std::string>>();
 }
 
-std::unique_ptr<Scene> Build(const std::string& name, LoadMode mode) {
+std::unique_ptr<Scene> MakeScene(const std::string& name, LoadMode mode) {
     const std::string path = "scenes/" + name + ".json";
     if (!Content::Exists(path)) throw Error("There is no scene named \"{}\"", name);
     if (mode == LoadMode::Replace) Assets::ForgetPerSceneAssets();
@@ -111,6 +111,14 @@ void SceneManager::Advance(SceneLoad& load) {
     _loadingSeconds += stopwatch.Seconds();
 }
 
+std::unique_ptr<Scene> SceneManager::Build(const std::string& name, LoadMode mode) {
+    struct Building {
+        bool& isBuilding;
+        ~Building() { isBuilding = false; }
+    } building{_isBuilding = true};
+    return MakeScene(name, mode);
+}
+
 Scene& SceneManager::Start(std::unique_ptr<Scene> scene, LoadMode mode) {
     if (mode == LoadMode::Replace) {
         for (const auto& old : _loaded) {
@@ -119,6 +127,7 @@ Scene& SceneManager::Start(std::unique_ptr<Scene> scene, LoadMode mode) {
         }
         _loaded.clear();
         _active = scene.get();
+        ++_replacementCount;
     }
     Scene& started = *_loaded.emplace_back(std::move(scene));
     Lifecycle::BringToLife(started.Stage());

@@ -21,11 +21,17 @@ public:
     Scene& Active() const { return *_active; }
     void SetActive(Scene& scene) { _active = &scene; }
 
+    /// Whether a scene is being built, which none of the loaded scenes can see.
+    bool IsBuilding() const { return _isBuilding; }
+    /// How many scenes have started in place of all that were loaded.
+    int ReplacementCount() const { return _replacementCount; }
+
     /// The wall-clock time spent building and starting scenes so far, for statistics.
     double LoadingSeconds() const { return _loadingSeconds; }
 
 private:
     void Advance(SceneLoad& load);
+    std::unique_ptr<Scene> Build(const std::string& name, LoadMode mode);
     Scene& Start(std::unique_ptr<Scene> scene, LoadMode mode);
 
     std::vector<std::unique_ptr<Scene>> _loaded;
@@ -33,6 +39,8 @@ private:
     Scene* _active = nullptr;
     std::vector<std::shared_ptr<SceneLoad>> _loads;
     double _loadingSeconds = 0.0;
+    bool _isBuilding = false;
+    int _replacementCount = 0;
 };
 
 } // namespace engine

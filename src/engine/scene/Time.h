@@ -20,5 +20,7 @@ std::int64_t Frame();
 float StepFraction();
 /// Time since the start as the player feels it. It equals game time in a scripted run.
 float Real();
+/// How many pictures the player has been shown. A scripted run counts its frames.
+std::int64_t PicturesShown();
 
 } // namespace engine::Time

@@ -136,5 +136,10 @@ float Real() {
     return static_cast<float>(clock.realTime ? clock.realTime() : clock.time);
 }
 
+std::int64_t PicturesShown() {
+    const World::Clock& clock = World::Current().GetClock();
+    return clock.realTime ? clock.picturesShown : clock.frame;
+}
+
 } // namespace Time
 } // namespace engine

@@ -25,6 +25,8 @@ public:
         bool isInPhysicsStep = false;
         /// Seconds since the start by the wall clock; unset in a scripted run.
         std::function<double()> realTime;
+        /// Counted by whoever shows the pictures: a window, or frames handed to a headset.
+        std::int64_t picturesShown = 0;
     };
 
     /// `seed` starts the game's random numbers.
@@ -62,7 +64,8 @@ public:
     void RequestQuit() { _isQuitRequested = true; }
     bool IsQuitRequested() const { return _isQuitRequested; }
 
-    /// Raised after each file that is loaded, for whoever cannot wait for the frame to end.
+    /// Raised after each file that is loaded and each component that a scene load has built, for
+    /// whoever cannot wait for the frame to end.
     Signal<> LoadingProgressed;
 
 private:

@@ -16,6 +16,9 @@ std::string RandomHex(std::size_t digits) {
 
 namespace fs = std::filesystem;
 
+/// Another copy of the game may make the file between the look and the write.
+constexpr int MaxAttempts = 3;
+
 /// A name that nothing has, so that the move replaces nothing, whatever shape the two have.
 fs::path FreeName(const fs::path& file) {
     std::error_code error;
@@ -47,15 +50,19 @@ std::optional<std::string> ReadStored(const fs::path& file) {
 } // namespace
 
 std::string LoadDeviceSecret(const std::filesystem::path& file) {
-    if (Files::Exists(file)) {
-        const std::optional<std::string> stored = ReadStored(file);
-        if (stored && DeviceCredential::Parse(*stored)) return *stored;
-        SetAside(file);
+    // Two copies of the game that start at once must not each make a secret: the one made first
+    // would be lost, and the device's account with it.
+    for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
+        if (Files::Exists(file)) {
+            const std::optional<std::string> stored = ReadStored(file);
+            if (stored && DeviceCredential::Parse(*stored)) return *stored;
+            SetAside(file);
+        }
+        std::string made =
+            RandomHex(DeviceCredential::IdDigits) + "." + RandomHex(DeviceCredential::SecretDigits);
+        if (Files::WriteNew(file, made, Files::Access::OwnerOnly)) return made;
     }
-    std::string made =
-        RandomHex(DeviceCredential::IdDigits) + "." + RandomHex(DeviceCredential::SecretDigits);
-    Files::Write(file, made, Files::Access::OwnerOnly);
-    return made;
+    throw Error("{} keeps changing; another program is writing it", file.string());
 }
 
 } // namespace engine

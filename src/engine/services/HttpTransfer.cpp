@@ -1,6 +1,7 @@
 #include "engine/services/HttpTransfer.h"
 
 #include "engine/core/Error.h"
+#include "engine/core/Files.h"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -179,11 +180,9 @@ HttpTransfer::HttpTransfer(std::shared_ptr<HttpRequest> request, HttpRequestOpti
                            HttpSettings settings)
     : _request(std::move(request)), _options(std::move(options)), _settings(std::move(settings)) {
     [[maybe_unused]] static const CURLcode initialized = curl_global_init(CURL_GLOBAL_DEFAULT);
-    // Numbered, because an aborted download may still be ending when its successor starts.
-    static std::atomic<unsigned> downloadCount = 0;
-    if (IsDownload()) {
-        _partialFile = fmt::format("{}.part{}", _options.downloadFile.string(), downloadCount++);
-    }
+    // A name of its own, because an aborted download may still be ending when its successor
+    // starts, and another copy of the game may fetch the same file.
+    if (IsDownload()) _partialFile = Files::DraftName(_options.downloadFile);
     _thread = std::jthread([this](const std::stop_token& stop) { Run(stop); });
 }
 

@@ -92,7 +92,7 @@ void PreferenceStore::Save() {
     } catch (const Error& error) {
         // Each later change tries again with all the values, but one report will do.
         if (!std::exchange(_hasReportedFailure, true)) {
-            Log::Error("Progress and settings are not being saved. {}", error.what());
+            Log::Error("{} {}", NotSavingText, error.what());
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Json.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace engine {
 
@@ -10,10 +11,14 @@ namespace engine {
 /// the end of the frame. Trouble with the file is logged; the store then works on in memory.
 ///
 /// Each save keeps the generation before it as "<file>.previous". A file that cannot be read, as a
-/// crash or a full disk may leave it, is set aside and the previous generation taken instead.
+/// crash or a full disk may leave it, is set aside and the previous generation taken instead. A
+/// missing file is a fresh start.
 class PreferenceStore {
 public:
     enum class Saving { On, Off };
+
+    /// What the player is told while changes are lost.
+    static constexpr std::string_view NotSavingText = "Progress and settings are not being saved.";
 
     /// With a `keyFile` the store is encrypted under the random key kept there. With saving off,
     /// the store reads its files and never touches them.
@@ -35,6 +40,8 @@ public:
 
     /// Writes the file now if anything has changed.
     void Save();
+    /// False once a change could not be written, until one is.
+    bool IsSaving() const { return _mayWrite && !_hasReportedFailure; }
 
 private:
     bool IsEncrypted() const { return !_keyFile.empty(); }

@@ -61,6 +61,8 @@ struct StorageSystem : System {
     std::optional<FolderLock> lock;
     std::optional<PreferenceStore> plain;
     std::optional<PreferenceStore> encrypted;
+    /// Why the stores only read, when another program holds the folder.
+    std::optional<std::string> elsewhere;
 
     void Run(Phase phase) override {
         if (phase != Phase::EndOfFrame) return;
@@ -109,10 +111,11 @@ void Open(UserFolders folders) {
     const FolderLock& lock = storage.lock.emplace(data);
     using Saving = PreferenceStore::Saving;
     const Saving saving = lock.IsHeldElsewhere() ? Saving::Off : Saving::On;
+    storage.elsewhere.reset();
     if (lock.IsHeldElsewhere()) {
-        Log::Error("Another copy of Zelkova is using {}. Progress and settings are not being "
-                   "saved",
-                   data.string());
+        storage.elsewhere = fmt::format("Another copy of Zelkova is using {}. {}", data.string(),
+                                        PreferenceStore::NotSavingText);
+        Log::Error("{}", *storage.elsewhere);
     } else {
         RemoveDrafts(data, {"preferences.json", "progress.dat", "progress.key"});
     }
@@ -131,6 +134,15 @@ PreferenceStore& Plain() {
 
 PreferenceStore& Encrypted() {
     return *Opened().encrypted;
+}
+
+std::optional<std::string> WhyNotSaving() {
+    const StorageSystem& storage = Opened();
+    if (storage.elsewhere) return storage.elsewhere;
+    if (!storage.plain->IsSaving() || !storage.encrypted->IsSaving()) {
+        return std::string(PreferenceStore::NotSavingText);
+    }
+    return std::nullopt;
 }
 
 } // namespace Storage

@@ -2,6 +2,9 @@
 
 #include "engine/storage/PreferenceStore.h"
 
+#include <optional>
+#include <string>
+
 namespace engine {
 
 /// Where the player's files go. None of the folders need exist yet.
@@ -27,6 +30,10 @@ void Open(UserFolders folders);
 const UserFolders& Folders();
 PreferenceStore& Plain();
 PreferenceStore& Encrypted();
+
+/// What the player should be told while changes to the stores are lost: another copy of the game
+/// holds the folder, or the files cannot be written. None while all is saved.
+std::optional<std::string> WhyNotSaving();
 
 } // namespace Storage
 } // namespace engine

@@ -45,8 +45,8 @@ XrGraphicsBindingEGLMNDX CurrentEglBinding() {
 
 Connection::Connection() {
     // An X11 window has a GLX context; a Wayland window and an off-screen surface have EGL ones.
-    const bool usesEgl = epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT;
-    CreateInstance(usesEgl);
+    _usesEgl = epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT;
+    CreateInstance(_usesEgl);
 
     const XrSystemGetInfo wanted{.type = XR_TYPE_SYSTEM_GET_INFO,
                                  .formFactor = XR_FORM_FACTOR_HEAD_MOUNTED_DISPLAY};
@@ -54,7 +54,7 @@ Connection::Connection() {
         throw Error("No headset is connected");
     CheckGraphics();
 
-    if (usesEgl) {
+    if (_usesEgl) {
         const auto binding = CurrentEglBinding();
         CreateSession(&binding);
     } else {

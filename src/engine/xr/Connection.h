@@ -13,6 +13,8 @@ public:
     XrInstance Instance() const { return _instance.get(); }
     XrSystemId System() const { return _system; }
     XrSession Session() const { return _session.get(); }
+    /// "glx" or "egl": how the session shares the OpenGL context.
+    const char* Binding() const { return _usesEgl ? "egl" : "glx"; }
 
 private:
     void CreateInstance(bool usesEgl);
@@ -21,6 +23,7 @@ private:
 
     std::unique_ptr<XrInstance_T, decltype(&xrDestroyInstance)> _instance{nullptr,
                                                                           xrDestroyInstance};
+    bool _usesEgl = false;
     XrSystemId _system = XR_NULL_SYSTEM_ID;
     std::unique_ptr<XrSession_T, decltype(&xrDestroySession)> _session{nullptr, xrDestroySession};
 };

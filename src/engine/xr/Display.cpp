@@ -31,7 +31,7 @@ void Display::Wait() {
     Check(xrWaitFrame(_session, &info, &_frame), "wait for the headset");
 }
 
-void Display::Submit(Renderer& renderer, const TrackedPose& head) {
+bool Display::Submit(Renderer& renderer, const TrackedPose& head) {
     BeginFrame();
     const XrViewLocateInfo info{.type = XR_TYPE_VIEW_LOCATE_INFO,
                                 .viewConfigurationType = StereoViews,
@@ -43,16 +43,14 @@ void Display::Submit(Renderer& renderer, const TrackedPose& head) {
     Check(xrLocateViews(_session, &info, &state, views.size(), &count, views.data()),
           "locate the eyes");
 
-    if (_frame.shouldRender && state.viewStateFlags & XR_VIEW_STATE_ORIENTATION_VALID_BIT) {
+    const bool isDrawn =
+        _frame.shouldRender && state.viewStateFlags & XR_VIEW_STATE_ORIENTATION_VALID_BIT;
+    if (isDrawn) {
         Draw(renderer, views, head);
         _hasPictures = true;
     }
     EndFrame();
-}
-
-void Display::SubmitUnchanged() {
-    BeginFrame();
-    EndFrame();
+    return isDrawn;
 }
 
 Display::Swapchain Display::CreateSwapchain() const {

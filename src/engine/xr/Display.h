@@ -20,13 +20,14 @@ public:
     Int2 EyeSize() const { return _eyeSize; }
     /// When the frame waited for will be seen.
     XrTime Time() const { return _frame.predictedDisplayTime; }
+    /// Whether the runtime will show the frame waited for at all.
+    bool WantsPictures() const { return _frame.shouldRender; }
 
     /// Returns when it is time to play the next frame.
     void Wait();
-    /// Draws both eyes of a head at `head`, in one picture that the renderer keeps.
-    void Submit(Renderer& renderer, const TrackedPose& head);
-    /// Hands over the last pictures again.
-    void SubmitUnchanged();
+    /// Draws both eyes of a head at `head`, in one picture that the renderer keeps. Returns whether
+    /// both were drawn and handed over, which the runtime may not want in this frame.
+    bool Submit(Renderer& renderer, const TrackedPose& head);
 
 private:
     struct Swapchain {

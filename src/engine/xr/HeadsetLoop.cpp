@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Stopwatch.h"
 #include "engine/device/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/xr/Controller.h"
 #include "engine/xr/Display.h"
@@ -16,8 +18,9 @@ namespace {
 constexpr std::chrono::milliseconds IdlePause{10};
 /// Beyond this the game slows down instead of leaping ahead.
 constexpr double LongestFrameSeconds = 0.2;
-/// While a scene loads, the runtime gets the last pictures again this often.
-constexpr double RepeatSeconds = 0.05;
+/// Playing stops short of the display time after this much wall-clock time, so that a costly
+/// frame, such as a scene's start, does not hold back the picture too.
+constexpr double LongestPlaySeconds = 0.1;
 
 XrSpace CreateSpace(XrSession session, XrReferenceSpaceType type) {
     const XrReferenceSpaceCreateInfo info{.type = XR_TYPE_REFERENCE_SPACE_CREATE_INFO,
@@ -32,7 +35,9 @@ XrSpace CreateSpace(XrSession session, XrReferenceSpaceType type) {
 
 class HeadsetLoop::Session : public Headset, public Tracked {
 public:
-    explicit Session(Renderer& renderer) : _renderer(renderer) {
+    Session(Renderer& renderer, double loadingFrameSeconds)
+        : _renderer(renderer), _loadingFrameSeconds(loadingFrameSeconds) {
+        _renderer.SetTimely(true);
         Install(this);
         World::Current().LoadingProgressed.Add(this, &Session::KeepRuntimeFed);
     }
@@ -60,12 +65,26 @@ public:
             return true;
         }
 
+        if (!_playedUntil) WarmUp();
         _display.Wait();
         _head = xr::Locate(_view, _seat, _display.Time()).value_or(_head);
         _reading = _controller.Read(_seat, _display.Time());
+        const int started = World::Get<SceneManager>().ReplacementCount();
         PlayUntilDisplayTime();
-        _display.Submit(_renderer, _head);
+        // A scene starts behind an opaque fade, and its first pictures would cost several usual
+        // ones: the fade's black is drawn in their place, until the ground is made, and the rest
+        // of the cost follows a frame later.
+        _renderer.SetVeiled(World::Get<SceneManager>().ReplacementCount() != started ||
+                            _renderer.IsAwaitingGround());
+        RecordFrame(_display.Submit(_renderer, _head));
+        _renderer.SetVeiled(false);
         return true;
+    }
+
+    const HeadsetStatistics& Statistics() {
+        _statistics.binding = _connection.Binding();
+        _statistics.failedCalls = xr::FailedCalls() - _failedCallsBefore;
+        return _statistics;
     }
 
 private:
@@ -102,6 +121,16 @@ private:
         World::Current().SetPaused(state != XR_SESSION_STATE_FOCUSED);
     }
 
+    /// The first picture of a scene costs several usual ones, in shaders, textures and the
+    /// landscape; that of the first scene is made before the runtime waits for any.
+    void WarmUp() {
+        InputFeed::SetScreenSize(EyeImageSize());
+        World::Current().Step();
+        _renderer.SetTimely(false);
+        _renderer.Draw(_display.EyeSize());
+        _renderer.SetTimely(true);
+    }
+
     void PlayUntilDisplayTime() {
         const XrTime now = _display.Time();
         const double elapsed =
@@ -112,25 +141,46 @@ private:
 
         InputFeed::SetScreenSize(EyeImageSize());
         _sinceWait.emplace();
-        for (long frame = 0; frame < frames; ++frame) {
+        const Stopwatch playing;
+        for (long frame = 0; frame < frames && playing.Seconds() < LongestPlaySeconds; ++frame) {
             World::Current().Step(seconds / static_cast<double>(frames));
         }
         _sinceWait.reset();
     }
 
     void KeepRuntimeFed() {
-        if (!_sinceWait || _sinceWait->Seconds() < RepeatSeconds) return;
+        // A scene in the making is nowhere to be seen yet, so the scenes that are can be drawn
+        // afresh; while one starts they are half made or half gone.
+        if (!_sinceWait || _sinceWait->Seconds() < _loadingFrameSeconds ||
+            !World::Get<SceneManager>().IsBuilding())
+            return;
+        // A load that the drawing itself sets off must not feed the runtime from inside it.
+        _sinceWait.reset();
         try {
-            _display.SubmitUnchanged();
+            // The eyes are placed from the head where the last frame left the camera, so the
+            // picture holds still in the world as the head turns.
+            RecordFrame(_display.Submit(_renderer, _head));
             _display.Wait();
             _sinceWait.emplace();
         } catch (const Error&) {
             // No fault of the file being loaded; the frame's own submission will meet it again.
-            _sinceWait.reset();
         }
     }
 
+    void RecordFrame(bool isBothEyes) {
+        // A frame that the runtime will not show is none of the player's.
+        if (!_display.WantsPictures()) return;
+        // Nor are the mirror's pictures.
+        if (isBothEyes) ++World::Current().GetClock().picturesShown;
+        ++_statistics.frames;
+        _statistics.bothEyes += isBothEyes ? 1 : 0;
+        if (_sinceFrame) _statistics.gaps.push_back(_sinceFrame->Seconds());
+        _sinceFrame.emplace();
+    }
+
     Renderer& _renderer;
+    double _loadingFrameSeconds;
+    const int _failedCallsBefore = xr::FailedCalls();
     xr::Connection _connection;
     XrSpace _seat = CreateSpace(_connection.Session(), XR_REFERENCE_SPACE_TYPE_LOCAL);
     XrSpace _view = CreateSpace(_connection.Session(), XR_REFERENCE_SPACE_TYPE_VIEW);
@@ -142,6 +192,8 @@ private:
     std::optional<XrTime> _playedUntil;
     /// Set only while the world plays.
     std::optional<Stopwatch> _sinceWait;
+    HeadsetStatistics _statistics;
+    std::optional<Stopwatch> _sinceFrame;
 
     // In the seat's space.
     TrackedPose _origin;
@@ -149,7 +201,8 @@ private:
     ControllerReading _reading;
 };
 
-HeadsetLoop::HeadsetLoop(Renderer& renderer) : _session(std::make_unique<Session>(renderer)) {}
+HeadsetLoop::HeadsetLoop(Renderer& renderer, double loadingFrameSeconds)
+    : _session(std::make_unique<Session>(renderer, loadingFrameSeconds)) {}
 
 HeadsetLoop::~HeadsetLoop() = default;
 
@@ -160,6 +213,10 @@ bool HeadsetLoop::RunFrame() {
         Log::Error("The headset is gone. {}", error.what());
         return false;
     }
+}
+
+const HeadsetStatistics& HeadsetLoop::Statistics() const {
+    return _session->Statistics();
 }
 
 } // namespace engine

@@ -2,11 +2,23 @@
 
 #include "engine/core/Error.h"
 
+#include <atomic>
+
 namespace engine::xr {
+namespace {
+
+std::atomic<int> failedCalls = 0;
+
+} // namespace
 
 void Check(XrResult result, const char* action) {
-    if (XR_FAILED(result))
-        throw Error("Cannot {} (OpenXR error {})", action, static_cast<int>(result));
+    if (XR_SUCCEEDED(result)) return;
+    ++failedCalls;
+    throw Error("Cannot {} (OpenXR error {})", action, static_cast<int>(result));
+}
+
+int FailedCalls() {
+    return failedCalls;
 }
 
 TrackedPose FromXr(const XrPosef& pose) {

@@ -25,6 +25,8 @@ inline constexpr XrPosef IdentityPose{{0.0f, 0.0f, 0.0f, 1.0f}, {}};
 
 /// Throws an `Error` that says what could not be done.
 void Check(XrResult result, const char* action);
+/// How many calls `Check` has seen fail since the program started.
+int FailedCalls();
 
 /// OpenXR's way of returning a list: one call for its length and one for its elements.
 template <class Element, class Call>

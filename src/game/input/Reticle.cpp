@@ -8,6 +8,7 @@
 #include "engine/ui/events/VrPointer.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "game/battle/Common.h"
+#include "game/battle/units/Building.h"
 #include "game/battle/units/Selector.h"
 #include "game/battle/units/Unit.h"
 #include "game/battle/vehicles/Gunner.h"
@@ -165,7 +166,18 @@ void Reticle::PointIntoWorld(const Ray& ray) {
         PlaceCursor(*hit);
     } else if (const auto* const selector = hit->collider->Find<Selector>()) {
         if (selector->GetUnit()) PointAtUnit(*selector->GetUnit());
+    } else if (Building* const building = hit->collider->FindAbove<Building>()) {
+        PointAtBuilding(*building);
     }
+}
+
+/// A house is neither friend nor foe, and is offered, as an enemy is, only where the gun reaches
+/// it.
+void Reticle::PointAtBuilding(Building& building) {
+    if (!Unit::DevicePlayerUnit()) return;
+    if (_devicePlayerGunner && !_devicePlayerGunner->HasLineOfFire(building)) return;
+    _overObject = &building.Object();
+    _overDisposition = OverObjectDisposition::Neutral;
 }
 
 void Reticle::PointAtUnit(Unit& unit) {

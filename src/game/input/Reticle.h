@@ -13,6 +13,7 @@ struct RaycastHit;
 
 namespace Zelkova {
 
+class Building;
 class Gunner;
 class Unit;
 
@@ -65,6 +66,7 @@ private:
     std::optional<engine::Ray> PointingRay();
     void PointIntoWorld(const engine::Ray& ray);
     void PointAtUnit(Unit& unit);
+    void PointAtBuilding(Building& building);
     void PlaceCursor(const engine::RaycastHit& hit);
     const MaterialPtr& CurrentMaterial() const;
 

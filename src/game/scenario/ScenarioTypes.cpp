@@ -4,6 +4,7 @@
 #include "game/scenario/AwardCriteria.h"
 #include "game/scenario/EndCriteria.h"
 #include "game/scenario/Inventory.h"
+#include "game/scenario/ObjectiveTip.h"
 #include "game/scenario/ScenarioState.h"
 #include "game/scenario/ScenariosRepository.h"
 #include "game/scenario/VictoryFlag.h"
@@ -19,7 +20,8 @@
 namespace Zelkova {
 
 void RegisterScenarioTypes(engine::TypeRegistry& types) {
-    types.Add<Scenario, ScenariosRepository, ScenarioState, VictoryFlag, VictoryLocation>();
+    types.Add<Scenario, ScenariosRepository, ScenarioState, VictoryFlag, VictoryLocation,
+              ObjectiveTip>();
     types.Add<DevicePlayerKilledEndCriterion, NeutralVictoryLocationClaimedEndCriterion,
               OpponentDisconnectedEndCriterion, OpponentPlayerKilledEndCriterion,
               VictoryLocationOwnedEndCriterion, WipedOutEndCriterion>();

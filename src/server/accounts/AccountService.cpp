@@ -21,9 +21,11 @@ constexpr std::string_view ScoreEventEnding = "SoloScore";
 constexpr std::string_view BoardEnding = "Solo";
 /// The game posts only to the boards of its own scenarios, which are far fewer.
 constexpr std::int64_t MaxBoardsPerPlayer = 200;
-/// A device makes one account; a household or a school behind one address makes a few at once.
-constexpr int NewAccountsPerAddress = 30;
-constexpr auto NewAccountInterval = 2min;
+/// A device makes one account once. A school's room of computers or a mobile network's shared
+/// address starts a hundred at once; a crowd invented at one address makes 120 an hour, under
+/// 10 MB with all their boards at 0.4 KB a row.
+constexpr int NewAccountsPerAddress = 100;
+constexpr auto NewAccountInterval = 30s;
 
 // A better score replaces its player's row, so `post` always orders the rows by when they came.
 // The first step of SQLite is also taken by files that hold its tables without a version.

@@ -31,12 +31,17 @@ int ENET_CALLBACK TurnAwayExcessRequests(ENetHost* host, ENetEvent*) {
     if (!IsConnectionRequest(host->receivedData, host->receivedDataLength)) return 0;
     const ENetAddress& from = host->receivedAddress;
     const std::span peers(host->peers, host->peerCount);
-    const auto waiting = std::ranges::count_if(peers, [&](const ENetPeer& peer) {
-        return IsUnconfirmed(peer) && peer.address.host == from.host &&
-               peer.address.port == from.port;
-    });
+    std::size_t fromHost = 0;
+    std::size_t fromAddress = 0;
+    for (const ENetPeer& peer : peers) {
+        if (!IsUnconfirmed(peer) || peer.address.host != from.host) continue;
+        ++fromHost;
+        if (peer.address.port == from.port) ++fromAddress;
+    }
+    const bool isTurnedAway = fromAddress >= ConnectionGate::MaxUnconfirmedPerAddress ||
+                              fromHost >= ConnectionGate::MaxUnconfirmedPerHost;
     // 1 drops the datagram unread.
-    return static_cast<std::size_t>(waiting) >= ConnectionGate::MaxUnconfirmedPerAddress ? 1 : 0;
+    return isTurnedAway ? 1 : 0;
 }
 
 void Append(std::string& datagram, const void* field, std::size_t size) {

@@ -25,6 +25,10 @@ public:
     /// Connections that one address (host and port) may have waiting for confirmation at once. A
     /// client opens one connection from each socket.
     static constexpr std::size_t MaxUnconfirmedPerAddress = 2;
+    /// Connections that one host may have waiting at once over all its ports: a flood from many
+    /// sockets of one machine then leaves three quarters of the slots to everyone else, while
+    /// players behind one router who connect together are at worst kept for a resend or two.
+    static constexpr std::size_t MaxUnconfirmedPerHost = 256;
     static constexpr auto ConfirmationLimit = std::chrono::seconds(1);
 
     /// Serves as the host's intercept for as long as the host lives.

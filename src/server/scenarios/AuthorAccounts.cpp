@@ -28,7 +28,8 @@ constexpr std::uint64_t ScryptPasses = 3;
 constexpr std::uint64_t ScryptMemoryLimit = 64 << 20;
 
 /// An author who mistypes a few times is never held up; a guesser gets one try in so long. A
-/// limit ends as soon as the guessing stops, so the right password is never shut out for good.
+/// name's limit is kept for each address apart, so a stranger elsewhere who guesses at it never
+/// holds up the author; all guesses together are bounded by the hashing threads.
 constexpr int FailuresPerName = 10;
 constexpr auto FailureIntervalPerName = 30s;
 constexpr int FailuresPerAddress = 30;
@@ -169,7 +170,9 @@ Json AuthorAccounts::Login(const RequestBody& body, std::string_view address) {
     if (const int seconds = _failuresByAddress.Take(address)) {
         RefuseForNow("failed logins from here", seconds);
     }
-    if (const int seconds = _failuresByName.Take(key)) {
+    // No address holds a line feed, so each pair keeps a count of its own.
+    const std::string nameFromHere = fmt::format("{}\n{}", address, key);
+    if (const int seconds = _failuresByName.Take(nameFromHere)) {
         _failuresByAddress.Give(address);
         RefuseForNow("failed logins for this name", seconds);
     }
@@ -180,7 +183,7 @@ Json AuthorAccounts::Login(const RequestBody& body, std::string_view address) {
         return Refused("Wrong name or password");
     }
     _failuresByAddress.Give(address);
-    _failuresByName.Give(key);
+    _failuresByName.Give(nameFromHere);
     const std::scoped_lock lock(_mutex);
     return IssueToken(stored->name);
 }

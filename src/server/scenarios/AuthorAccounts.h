@@ -38,6 +38,7 @@ private:
     std::mutex _mutex;
     std::unique_ptr<Database> _database;
     Throttle _registrations;
+    /// Of one name from one address.
     Throttle _failuresByName;
     Throttle _failuresByAddress;
 };

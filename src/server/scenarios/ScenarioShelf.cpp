@@ -80,8 +80,13 @@ void ScenarioShelf::Refresh() {
     if (stamps == _stamps) return;
     _stamps = std::move(stamps);
     _bundlesByTitle.clear();
+    // The bundle offered first keeps its title, and a later one that clashes with it is left out.
+    std::vector<const FileStamp*> offered;
     for (const FileStamp& stamp : _stamps)
-        Add(stamp.file);
+        offered.push_back(&stamp);
+    std::ranges::stable_sort(offered, {}, [](const FileStamp* stamp) { return stamp->modified; });
+    for (const FileStamp* stamp : offered)
+        Add(stamp->file);
 }
 
 void ScenarioShelf::Add(const fs::path& file) {

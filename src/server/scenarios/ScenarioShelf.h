@@ -9,8 +9,9 @@
 namespace server {
 
 /// Offers the "*.scenario" bundles in some folders, following changes to them. A file that is no
-/// bundle, repeats a title, or has a title that is another's followed by a platform identifier,
-/// is left out with a warning. Safe to use from several threads.
+/// bundle, repeats a title, or has a title that is another's followed by a platform identifier, or
+/// the reverse, is left out with a warning; of two that clash, the one written last. Safe to use
+/// from several threads.
 class ScenarioShelf {
 public:
     /// A missing folder counts as empty.

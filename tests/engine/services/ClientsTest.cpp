@@ -11,6 +11,12 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace engine;
@@ -22,6 +28,25 @@ constexpr std::string_view HalfAnswer = "HTTP/1.1 200 OK\r\nContent-Length: 8\r\
 
 std::string Answer(int status, std::string_view body) {
     return fmt::format("HTTP/1.1 {} X\r\nContent-Length: {}\r\n\r\n{}", status, body.size(), body);
+}
+
+/// What `make` gives in a copy of this program.
+template <class Make>
+std::string InAnotherProgram(Make make) {
+    int ends[2];
+    if (pipe(ends) != 0) throw std::runtime_error("No pipe");
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string made = make();
+        _exit(write(ends[1], made.data(), made.size()) >= 0 ? 0 : 1);
+    }
+    close(ends[1]);
+    std::string made(4096, '\0');
+    const ssize_t size = read(ends[0], made.data(), made.size());
+    close(ends[0]);
+    waitpid(child, nullptr, 0);
+    made.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    return made;
 }
 
 class HttpClientTest : public testing::Test {
@@ -44,6 +69,11 @@ TEST_F(HttpClientTest, UnfinishedDownloadShowsProgressAndLeavesNoFile) {
         const auto request = http.Download(server.Url(), folder / "bundle", 100);
         server.Answer(HalfAnswer);
         ASSERT_TRUE(PumpUntil([&] { return request->DownloadProgress() == 0.5f; }));
+        // The half that has come is a draft, under a name that no other program's draft takes.
+        const fs::path partial = fs::directory_iterator(folder.Path())->path();
+        EXPECT_TRUE(Files::IsDraftOf(folder / "bundle", partial)) << partial;
+        EXPECT_NE(InAnotherProgram([&] { return Files::DraftName(folder / "bundle"); }),
+                  Files::DraftName(folder / "bundle"));
         isAborted ? request->Abort() : server.HangUp();
 
         ASSERT_TRUE(PumpUntil([&] { return request->IsDone(); }));
@@ -130,6 +160,34 @@ TEST(DeviceSecretTest, AFolderInItsPlaceIsSetAsideLikeAnyDamage) {
     EXPECT_TRUE(fs::is_directory(folder / "secret.damaged-2/inside"));
     EXPECT_TRUE(fs::is_directory(folder / "secret.damaged/kept"));
     EXPECT_TRUE(log.Contains("secret.damaged-2"));
+}
+
+TEST(DeviceSecretTest, CopiesOfTheGameStartingAtOnceAgreeOnOne) {
+    constexpr int Copies = 8;
+    const support::TempFolder folder;
+    for (int round = 0; round < 5; ++round) {
+        const fs::path file = folder / fmt::format("secret{}", round);
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<std::future<std::string>> made;
+        for (int copy = 0; copy < Copies; ++copy) {
+            made.push_back(std::async(std::launch::async, [&] {
+                return InAnotherProgram([&] {
+                    char go = 0;
+                    (void)!read(start[0], &go, 1);
+                    return LoadDeviceSecret(file);
+                });
+            }));
+        }
+        std::this_thread::sleep_for(50ms);
+        (void)!write(start[1], std::string(Copies, 'x').data(), Copies);
+        std::vector<std::string> secrets;
+        for (auto& secret : made)
+            secrets.push_back(secret.get());
+        EXPECT_THAT(secrets, testing::Each(Files::Read(file))) << round;
+        close(start[0]);
+        close(start[1]);
+    }
 }
 
 TEST(AnalyticsTest, KeepsTheLatestEventsWithinItsBound) {

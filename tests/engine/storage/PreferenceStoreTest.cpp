@@ -152,7 +152,7 @@ TEST_F(PreferenceStoreTest, TwoCopiesOnOneFolderNeitherLoseNorSpoilProgress) {
         firstHasOpened.Give();
         secondHasOpened.Await();
         saveOften(1000);
-        return !log.Contains("Another copy");
+        return !log.Contains("Another copy") && !Storage::WhyNotSaving();
     });
     const pid_t second = InChild([&] {
         firstHasOpened.Await();
@@ -160,8 +160,12 @@ TEST_F(PreferenceStoreTest, TwoCopiesOnOneFolderNeitherLoseNorSpoilProgress) {
         secondHasOpened.Give();
         const bool readsTheFirstsProgress = Storage::Encrypted().GetInt("Xp") >= 1;
         saveOften(5000);
-        return readsTheFirstsProgress && log.Contains("Another copy of Zelkova is using") &&
-               log.Contains("not being saved");
+        // The player is told in the same words, with the folder.
+        const std::string expected = fmt::format(
+            "Another copy of Zelkova is using {}. Progress and settings are not being saved.",
+            shared.string());
+        return readsTheFirstsProgress && log.Contains(expected) &&
+               Storage::WhyNotSaving() == expected;
     });
     EXPECT_TRUE(HasSucceeded(first));
     EXPECT_TRUE(HasSucceeded(second));
@@ -185,12 +189,14 @@ TEST_F(PreferenceStoreTest, TwoCopiesOnOneFolderNeitherLoseNorSpoilProgress) {
 TEST_F(PreferenceStoreTest, AFolderThatCannotBeWrittenIsReportedOnceAndPlayGoesOn) {
     Files::Write(folder / "file", "");
     Storage::Open(UserFolders::Under(folder / "file"));
+    EXPECT_EQ(Storage::WhyNotSaving(), std::nullopt) << "nothing has been lost yet";
     for (int value = 1; value <= 3; ++value) {
         Storage::Plain().SetInt("A", value);
         Step();
     }
     EXPECT_EQ(Storage::Plain().GetInt("A"), 3);
     EXPECT_EQ(log.Count("not being saved"), 1);
+    EXPECT_EQ(Storage::WhyNotSaving(), PreferenceStore::NotSavingText);
 }
 
 } // namespace

@@ -102,5 +102,16 @@ TEST_F(Driving, DriverBacksUpOnlyNearTheEndOfItsPath) {
     }
 }
 
+TEST_F(Driving, DriverTurnsForAFarPointDeadAstern) {
+    // Dead astern the turn has no side, and with more than the backing distance to go the tank
+    // must still turn round and drive there.
+    Unit& tank = Tank(0, true);
+    Step(2);
+    const Vec3 destination = tank.Object().Position() - Flat(tank.Object().Forward()) * 200.0f;
+    tank.Find<Driver>()->MoveTo(destination);
+    EXPECT_TRUE(PlayUntil(
+        [&] { return Distance(Flat(tank.Object().Position()), Flat(destination)) < 10.0f; }, 90));
+}
+
 } // namespace
 } // namespace Zelkova

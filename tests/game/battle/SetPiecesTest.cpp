@@ -1,4 +1,6 @@
 #include "engine/animation/Animator.h"
+#include "engine/behavior/BehaviorTree.h"
+#include "engine/navigation/NavigationAgent.h"
 #include "engine/navigation/NavigationObstacle.h"
 #include "game/battle/support/AAGun.h"
 #include "game/battle/support/Airplane.h"
@@ -77,6 +79,28 @@ TEST_F(SetPieces, BoatGroundsAndLetsItsPassengersGo) {
     passenger.Find<ISteerable>()->MoveTo(OnGround({10, 0, 5}));
     Play(30);
     EXPECT_NEAR(passenger.Object().Position().x, 10, 0.5);
+}
+
+TEST_F(SetPieces, APassengerNeitherThinksNorWalksUntilHeIsLetGo) {
+    LoadBattlefield();
+    SceneObject& carrier = Spawn(R"({"Embarkable": {}})");
+    Unit& passenger = Place("USRifle", {2, 0});
+    Play(0.5f);
+    Embarkable& hold = *carrier.Find<Embarkable>();
+    hold.Embark(passenger);
+    const auto& tree = *passenger.FindBelow<BehaviorTree>();
+    EXPECT_FALSE(tree.IsEnabled());
+    EXPECT_TRUE(hold.IsCarrying(passenger));
+
+    carrier.SetPosition(OnGround({30, 0, 40}));
+    Play(3);
+    EXPECT_FALSE(passenger.Find<NavigationAgent>()->IsEnabled());
+    EXPECT_NEAR(Distance(passenger.Object().Position(), carrier.Position()), 2, 0.01);
+
+    hold.DisembarkAll();
+    EXPECT_EQ(hold.CarriedCount(), 0u);
+    EXPECT_TRUE(tree.IsEnabled());
+    EXPECT_TRUE(passenger.Find<NavigationAgent>()->IsEnabled());
 }
 
 TEST_F(SetPieces, OnlyAVehicleBringsDownASoftBuilding) {

@@ -50,10 +50,11 @@ protected:
                   "");
     }
 
-    void Start(const std::string& scene) {
+    void Start(const std::string& scene,
+               double loadingFrameSeconds = HeadsetLoop::LoadingFrameSeconds) {
         session.emplace(LaunchOptions{.scene = scene, .seed = 1, .dataFolder = folder.Path()});
         renderer.emplace();
-        loop.emplace(*renderer);
+        loop.emplace(*renderer, loadingFrameSeconds);
         Play(2.5f);
     }
 
@@ -187,6 +188,30 @@ TEST_F(HeadsetTest, TheControllerPlaysFromTheBoardToABattleAndBack) {
     EXPECT_THAT(log.Problems(), testing::IsEmpty());
 }
 
+TEST_F(HeadsetTest, TheRuntimeGetsFramesWhileASceneIsBuiltAndCountsThoseWithPictures) {
+    // A fresh frame at every chance, since how many a load allows depends on the machine.
+    Start("Base", 0.0);
+    Scenes::Load("FirstContact");
+    const int before = runtime.frames;
+    loop->RunFrame();
+    EXPECT_EQ(Scenes::Active().Name(), "FirstContact");
+    EXPECT_GT(runtime.frames - before, 10);
+
+    runtime.wantsPictures = true;
+    EXPECT_EQ(loop->Statistics().frames, 0);
+    const std::int64_t shownBefore = World::Current().GetClock().picturesShown;
+    const int framesBefore = runtime.frames;
+    Play(0.3f);
+    const HeadsetStatistics& statistics = loop->Statistics();
+    EXPECT_EQ(statistics.bothEyes, runtime.frames - framesBefore);
+    EXPECT_EQ(World::Current().GetClock().picturesShown - shownBefore,
+              runtime.frames - framesBefore);
+    EXPECT_EQ(statistics.frames, runtime.frames - framesBefore);
+    EXPECT_EQ(std::ssize(statistics.gaps), statistics.frames - 1);
+    EXPECT_EQ(statistics.failedCalls, 0);
+    EXPECT_STREQ(statistics.binding, "glx");
+}
+
 TEST_F(HeadsetTest, HoldingEitherHandsAppButtonShowsWhatTheButtonsDo) {
     Start("FirstContact");
     const SceneObject& help = Camera::Main()->Object().FindChild("Help")->Child(0);
@@ -284,6 +309,7 @@ TEST_F(HeadsetTest, ALostRuntimeEndsTheLoopAndAMissingHeadsetIsOneClearError) {
     Start("FirstContact");
     runtime.isLost = true;
     EXPECT_FALSE(loop->RunFrame());
+    EXPECT_EQ(loop->Statistics().failedCalls, 1);
     loop.reset();
 
     runtime = {.hasHeadset = false};

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/components/MeshRenderer.h"
+#include "game/battle/units/Building.h"
 #include "game/battle/vehicles/Turret.h"
 #include "game/input/TargetOverlay.h"
 #include "game/screens/battle/Markers.h"
@@ -109,6 +110,27 @@ TEST_F(DesktopPlayTest, APickedEnemyIsCalledOutMarkedLoadedForAndShotAt) {
     EXPECT_FALSE(ScenarioState::ShotsFired());
     EXPECT_TRUE(PlayUntil(ScenarioState::ShotsFired, 15.0f));
     EXPECT_NEAR(TurretAngle(), 37.0f, 2.0f);
+}
+
+TEST_F(DesktopPlayTest, APickedHouseIsCalledOutAsABuildingAndShotAt) {
+    // 80 m off to the right.
+    const Vec3 at = OnGround(FromGround({40, 70}));
+    SceneObject& house = Spawn(fmt::format(
+        R"({{"extends": "templates/scenery/Cottage.json", "position": [{}, {}, {}], "rotation": [0, 210, 0]}})",
+        at.x, at.y, at.z));
+    const auto& building = *house.Find<Building>();
+    Play(0.5f);
+
+    LookAt(building.AimCenter().Position());
+    EXPECT_EQ(Sight().OverDisposition(), OverObjectDisposition::Neutral);
+    EXPECT_EQ(Sight().OverObject(), &house);
+    EXPECT_FALSE(IsLensOpen()) << "the lens is for enemies";
+
+    ClickAt(building.AimCenter().Position());
+    EXPECT_TRUE(Player().Object().FindChild("Intercom")->Find<AudioSource>()->IsPlaying());
+    EXPECT_TRUE(IsUp<GunnerTargetViewModel>());
+    EXPECT_TRUE(PlayUntil(ScenarioState::ShotsFired, 20.0f));
+    EXPECT_NEAR(TurretAngle(), 30.0f, 3.0f);
 }
 
 TEST_F(DesktopPlayTest, AClickOnTheGroundTurnsTheTurretAndALongPressCentresIt) {

@@ -66,8 +66,6 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "DebugInput",
     "StateActivation",
     "VrCameraMount",
-    // Nothing picks a building: the reticle reads selection spheres and the searches read units.
-    "Building",
     // Tuning aids that log every frame.
     "WheelObserver",
     // Diagnostic panels with nothing to show but a way to dismiss them.
@@ -96,8 +94,8 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "TransitionOutButton",
     "TransitionOutLater",
     "ViewModelVisibilityGroup",
-    // Each screen shows or hides its parts by the one value that decides each, so none needs
-    // named states.
+    // No view model of the game switches a named state: each screen shows or hides its parts by
+    // the one value that decides each, such as a leaderboard's loading.
     "StatesActiveBinding",
     // The one widget with an animation controller, a medal's row, plays it afresh each time it is
     // shown, which needs no trigger; no widget carries a particle system or a raw texture.
@@ -112,9 +110,10 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "WhirlpoolToTarget",
     "WhirpoolToTargetBinding",
     // No view model offers a value of the kinds that these take: an alpha, a text colour, a scale,
-    // a height, a named font size or a flag for anchors. The one share that a screen shows, a
-    // download's progress, fills a bar, and the one row that could open up when pointed at, a
-    // unit of the catalogue, shows its ratings already.
+    // a height, a named font size or a flag for anchors. The shares that screens show, a
+    // download's progress, the XP towards the next level and the gunner's aim, fill a slider or a
+    // ring, and the one row that could open up when pointed at, a unit of the catalogue, shows its
+    // ratings already.
     "AnchorBoolBinding",
     "HeightBinding",
     "ImageAlphaBinding",

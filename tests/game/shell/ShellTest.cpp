@@ -12,6 +12,7 @@
 #include "game/shell/TipsManager.h"
 #include "game/shell/audio/AudioUtils.h"
 #include "game/shell/behaviours/Population.h"
+#include "game/shell/diagnostics/Diagnostics.h"
 #include "game/shell/display/OcclusionCuller.h"
 #include "game/shell/terrain/TerrainUtils.h"
 #include "game/shell/utilities/ObjectInstancePool.h"
@@ -85,6 +86,20 @@ TEST_F(ShellTest, ARestartWaitsForTheTipAndForgetsALateShot) {
     EXPECT_FALSE(loader);
     EXPECT_FALSE(ScenarioState::ShotsFired());
     EXPECT_FALSE(SceneLoader::IsReadyToActivate);
+}
+
+TEST_F(ShellTest, TheFrameRateCountsPicturesShownNotFramesPlayed) {
+    double now = 0.0;
+    world.GetClock().realTime = [&] { return now; };
+    StartBattle();
+    // Fifteen pictures a second, each made up for by four frames.
+    for (int frame = 0; frame < 130; ++frame) {
+        now += World::FrameSeconds;
+        if (frame % 4 == 0) ++world.GetClock().picturesShown;
+        Step();
+    }
+    EXPECT_NEAR(Services::Find<FPSLogger>()->CurrentFps(), 15.0f, 0.1f);
+    EXPECT_TRUE(log.Contains("FPS: 15"));
 }
 
 TEST_F(ShellTest, TheTerrainIsTunedToTheGraphicsDevice) {

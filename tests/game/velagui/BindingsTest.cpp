@@ -43,11 +43,12 @@ public:
     }
     std::string GetName(const Value& tag) const { return "row " + tag.ToText(); }
 
-    int Count() const override { return 20; }
+    int Count() const override { return count; }
     void LoadItem(int index, std::function<void(const Value&)> handler) override { handler(index); }
 
     Value any;
     int number = 0;
+    int count = 20;
 };
 
 Value List(std::string_view letters) {
@@ -272,6 +273,45 @@ TEST_F(BindingsTest, ASparseListMovesItsWindowAsItIsScrolled) {
         InputFeed::TurnWheel({0, notches});
         Step(2);
         EXPECT_THAT(window(), ElementsAre(first, first + 17));
+    }
+}
+
+TEST_F(BindingsTest, ASparseGridMovesItsWindowByWholeLines) {
+    form->count = 21;
+    const SceneObject& view =
+        Widget(R"("Picture": {}, "ScrollView": {"content": "List", "movement": "Clamped"},
+        "children": {"List": {"Rectangle": {"size": [100, 0], "anchor": "Top"}, "SizeToContent": {},
+            "GridLayout": {"cellSize": [50, 20], "columns": 2},
+            "SparseCollectionBinding": {"propertyName": "Count", "itemTemplate": "row.json", "pageSize": 9,
+                                        "scrollView": ".."}}})");
+    const SceneObject& list = view.Child(0);
+    // The element of each row in the order drawn, or -1 for a row that is not shown.
+    const auto cells = [&] {
+        std::vector<int> shown;
+        for (int index = 0; index < list.ChildCount(); ++index) {
+            const SceneObject& row = list.Child(index);
+            shown.push_back(row.IsActiveSelf() ? row.Find<Form>()->any.To<int>().value_or(-2) : -1);
+        }
+        return shown;
+    };
+    const auto from = [](int first, int last, int hidden) {
+        std::vector<int> shown;
+        for (int element = first; element <= last; ++element) {
+            shown.push_back(element);
+        }
+        shown.insert(shown.end(), hidden, -1);
+        return shown;
+    };
+    Step();
+    ASSERT_EQ(cells(), from(0, 17, 0));
+
+    // A third of a page is three rows, and the last line holds the one element left.
+    Point({}, false);
+    for (const auto& [notches, shown] :
+         {std::pair{-20, from(4, 20, 1)}, {20, from(0, 17, 0)}, {-20, from(4, 20, 1)}}) {
+        InputFeed::TurnWheel({0, notches});
+        Step(2);
+        EXPECT_EQ(cells(), shown) << notches;
     }
 }
 

@@ -83,9 +83,14 @@ void SetEnabled(GLenum capability, bool isEnabled) {
 Device::Device(ShaderSource shaders)
     : _shaders(std::move(shaders)), _name(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) {
     _noise.Upload(MakeNoise());
+    _standIn.Upload(Image(Int2(1), Pixel::From(Color{0.5f, 0.5f, 0.5f})));
     glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_DITHER);
+}
+
+void Device::LimitNewTextures(std::optional<int> perPicture) {
+    _newTexturesPerPicture = _newTexturesLeft = perPicture;
 }
 
 bool Device::IsSoftware() const {
@@ -113,6 +118,10 @@ const Program& Device::Use(std::string_view shader, Variant variant) {
 void Device::Bind(const Texture& texture, Unit unit, GLenum wrap) {
     if (RenderTarget* const target = _targets.Find(texture)) {
         target->Picture().Bind(unit);
+        return;
+    }
+    if (!_textures.Find(texture) && _newTexturesLeft && (*_newTexturesLeft)-- <= 0) {
+        _standIn.Bind(unit);
         return;
     }
     DeviceTexture& copy = _textures.Get(texture, [&] {
@@ -219,6 +228,7 @@ void Device::DrawUnindexed(const Geometry& geometry, std::size_t firstVertex,
 }
 
 DrawStats Device::FinishPicture() {
+    _newTexturesLeft = _newTexturesPerPicture;
     _textures.DropUnused();
     _targets.DropUnused();
     return std::exchange(_stats, {});

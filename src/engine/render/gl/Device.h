@@ -7,6 +7,7 @@
 #include "engine/render/gl/Objects.h"
 
 #include <functional>
+#include <optional>
 #include <unordered_map>
 
 namespace engine::gl {
@@ -83,6 +84,9 @@ public:
 
     const std::string& Name() const { return _name; }
     bool IsSoftware() const;
+    /// How many textures that were never on the device a picture may bring there. Those beyond it
+    /// are drawn plain grey until a later picture. None is no limit.
+    void LimitNewTextures(std::optional<int> perPicture);
 
     const Program& Use(std::string_view shader, Variant variant = {});
     void Bind(const Texture& texture, Unit unit, GLenum wrap);
@@ -121,6 +125,9 @@ private:
     CopyCache<Texture, DeviceTexture> _textures;
     CopyCache<Texture, RenderTarget> _targets;
     DeviceTexture _noise{Filter::Mipmapped, GL_REPEAT};
+    DeviceTexture _standIn{Filter::Linear};
+    std::optional<int> _newTexturesPerPicture;
+    std::optional<int> _newTexturesLeft;
     std::vector<Handle> _viewUniforms;
     /// One for each view while there are several.
     std::vector<PixelArea> _viewports;

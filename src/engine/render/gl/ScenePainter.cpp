@@ -40,6 +40,9 @@ bool IsSolid(const Material& material) {
     return material.stage == DrawStage::World && !material.IsSeeThrough();
 }
 
+/// Bringing a texture to the device takes tens of milliseconds on a software rasteriser.
+constexpr int NewTexturesPerTimelyPicture = 1;
+
 auto IsIn(DrawStage stage) {
     return [stage](const Material& material) { return material.stage == stage; };
 }
@@ -49,6 +52,11 @@ auto IsIn(DrawStage stage) {
 ScenePainter::ScenePainter(Device& device)
     : _device(device), _meshes(device), _sky(device), _water(device), _effects(device),
       _overlays(device) {}
+
+void ScenePainter::SetTimely(bool isTimely) {
+    _isTimely = isTimely;
+    _device.LimitNewTextures(isTimely ? std::optional(NewTexturesPerTimelyPicture) : std::nullopt);
+}
 
 void ScenePainter::Prepare() {
     _meshes.DropUnused();
@@ -108,10 +116,23 @@ void ScenePainter::DrawScreenOverlays(Int2 size, int count,
 
 void ScenePainter::PrepareLandscape() {
     const Terrain* const terrain = Terrain::Active();
-    if (_landscape ? _landscape->Suits(terrain, _lighting) : !terrain) return;
-    _landscape.reset();
-    if (terrain) _landscape.emplace(_device, _meshes, *terrain, _lighting);
-    _water.SetBed(terrain ? &terrain->Data().heights : nullptr);
+    if (_landscape && !_landscape->IsOf(terrain)) {
+        _landscape.reset();
+        _water.SetBed(nullptr);
+    }
+    if (!terrain || (_landscape && _landscape->Suits(terrain, _lighting))) return;
+
+    // A timely picture goes on without the new landscape until the groundwork is done, or with the
+    // old one where only the terrain's shape or light has changed. A scene starts behind a fade.
+    if (!_groundwork) _groundwork.emplace(*terrain, _lighting);
+    if (_isTimely && !_groundwork->IsReady()) return;
+    if (!_groundwork->Suits(terrain, _lighting)) {
+        _groundwork.emplace(*terrain, _lighting);
+        return;
+    }
+    _landscape.emplace(_device, _meshes, *_groundwork);
+    _groundwork.reset();
+    _water.SetBed(&terrain->Data().heights);
     // Work done once for a scene is no part of what its first picture costs.
     _device.FinishPicture();
 }

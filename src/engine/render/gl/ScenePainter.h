@@ -28,6 +28,10 @@ public:
 
     /// Takes stock of the light and the terrain, for all the views of one picture.
     void Prepare();
+    /// See `Renderer::SetTimely`.
+    void SetTimely(bool isTimely);
+    /// Whether a new terrain's landscape is still being made.
+    bool IsAwaitingLandscape() const { return _groundwork && !_landscape; }
     /// With `eyes`, each of them is drawn into its own share of the target, side by side, and
     /// `view` is used for what they share: it must hold all that they see, from between them.
     void DrawWorld(const View& view, const Detail& detail, const RenderTarget& target,
@@ -56,11 +60,14 @@ private:
     OverlayPass _overlays;
     std::optional<ShadowMap> _shadowMap;
     std::optional<Landscape> _landscape;
+    /// Of the landscape to come.
+    std::optional<Landscape::Groundwork> _groundwork;
 
     Lighting _lighting;
     std::vector<EffectQuad> _quads;
     std::vector<MeshDraw> _draws;
     std::size_t _taken = 0;
+    bool _isTimely = false;
 };
 
 } // namespace engine::gl

@@ -29,9 +29,10 @@ Image Crop(const Image& image, Patch patch) {
 
 } // namespace
 
-GroundPass::GroundPass(Device& device, const TerrainData& terrain, GroundPainter painter)
+GroundPass::GroundPass(Device& device, const TerrainData& terrain, GroundPainter painter,
+                       TerrainMesher mesher)
     : _device(device), _size(terrain.heights.Size()), _painter(std::move(painter)),
-      _mesher(terrain.heights), _paintedChanges(terrain.splat.Changes().size()) {
+      _mesher(std::move(mesher)), _paintedChanges(terrain.splat.Changes().size()) {
     _surface.SetVertices(_mesher.Positions());
     BuildApron(terrain.heights);
     _ground.Upload(_painter.Ground());

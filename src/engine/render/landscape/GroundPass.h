@@ -9,7 +9,9 @@ namespace engine::gl {
 /// Draws a terrain's surface, and an apron that carries it on to the horizon.
 class GroundPass {
 public:
-    GroundPass(Device& device, const TerrainData& terrain, GroundPainter painter);
+    /// The painter and the mesher are of `terrain`.
+    GroundPass(Device& device, const TerrainData& terrain, GroundPainter painter,
+               TerrainMesher mesher);
 
     const GroundPainter& Painter() const { return _painter; }
 

@@ -51,16 +51,35 @@ struct Landscape::Sources {
     std::vector<Bounds> treeBounds;
 };
 
-Landscape::Landscape(Device& device, MeshPass& meshes, const Terrain& terrain,
-                     const Lighting& lighting)
-    : Landscape(device, meshes, terrain, lighting, Sources(terrain.Data())) {}
+Landscape::Groundwork::Groundwork(const Terrain& terrain, const Lighting& lighting)
+    : _terrain(&terrain), _data(std::make_shared<TerrainData>(terrain.Data())),
+      _sources(std::make_shared<Sources>(*_data)), _lighting(lighting),
+      _made(std::async(std::launch::async, [data = _data, sources = _sources, lighting] {
+          return Made{GroundPainter(*data, sources->layers, sources->treeBounds, lighting.toSun),
+                      TerrainMesher(data->heights)};
+      })) {}
 
-Landscape::Landscape(Device& device, MeshPass& meshes, const Terrain& terrain,
-                     const Lighting& lighting, const Sources& sources)
-    : _terrain(&terrain), _heightRevision(terrain.Data().heights.Revision()), _lighting(lighting),
-      _ground(device, terrain.Data(),
-              GroundPainter(terrain.Data(), sources.layers, sources.treeBounds, lighting.toSun)),
-      _trees(device, meshes, sources.trees, lighting), _grass(device, sources.details) {}
+bool Landscape::Groundwork::IsReady() const {
+    return _made.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool Landscape::Groundwork::Suits(const Terrain* terrain, const Lighting& lighting) const {
+    return terrain && terrain == _terrain.Get() &&
+           terrain->Data().heights.Revision() == _data->heights.Revision() &&
+           lighting.toSun == _lighting.toSun && lighting.sunLight == _lighting.sunLight &&
+           lighting.weather == _lighting.weather;
+}
+
+Landscape::Landscape(Device& device, MeshPass& meshes, Groundwork& groundwork)
+    : Landscape(device, meshes, groundwork, groundwork._made.get()) {}
+
+Landscape::Landscape(Device& device, MeshPass& meshes, Groundwork& groundwork,
+                     Groundwork::Made made)
+    : _terrain(groundwork._terrain), _heightRevision(groundwork._data->heights.Revision()),
+      _lighting(groundwork._lighting),
+      _ground(device, *groundwork._data, std::move(made.painter), std::move(made.mesher)),
+      _trees(device, meshes, groundwork._sources->trees, _lighting),
+      _grass(device, groundwork._sources->details) {}
 
 bool Landscape::Suits(const Terrain* terrain, const Lighting& lighting) const {
     return terrain && terrain == _terrain.Get() &&

@@ -27,6 +27,7 @@ public:
         for (const auto& [component, settings] : _pending) {
             _reader = &component->Object();
             ReadSettings(*component, *settings, this);
+            World::Current().LoadingProgressed.Raise();
         }
     }
 

@@ -112,10 +112,11 @@ class GridLayout : public LayoutGroup {
 public:
     static void Describe(TypeBuilder<GridLayout>& type);
 
+    int Columns() const;
+
 private:
     float Measure(const Items& items, UiAxis axis) override;
     std::vector<Span> Divide(const Items& items, UiAxis axis, float room) override;
-    int Columns() const;
 
     Vec2 _cellSize{100.0f};
     /// 0 for as many as fit.

@@ -1,5 +1,6 @@
 #include "game/battle/support/Embarkable.h"
 
+#include "engine/behavior/BehaviorTree.h"
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/units/Unit.h"
@@ -30,13 +31,24 @@ void Embarkable::OnLateFrame() {
 
 void Embarkable::Embark(Unit& unit) {
     auto* const agent = unit.Find<NavigationAgent>();
-    _embarkments.push_back({&unit, unit.Object().Position() - Object().Position(), agent});
+    Embarkment& embarkment =
+        _embarkments.emplace_back(&unit, unit.Object().Position() - Object().Position(), agent);
     if (agent) agent->SetEnabled(false);
+    // A man who went on thinking would walk and turn his agent on again, for places in the water.
+    for (BehaviorTree* const tree : unit.FindAllBelow<BehaviorTree>()) {
+        if (!tree->IsEnabled()) continue;
+        tree->SetEnabled(false);
+        embarkment.trees.emplace_back(tree);
+    }
 }
 
 void Embarkable::Disembark(const Embarkment& embarkment) {
     // One who fell on the way in stays where he lies.
-    if (!embarkment.unit || !embarkment.agent || embarkment.unit->IsKnockedOut()) return;
+    if (!embarkment.unit || embarkment.unit->IsKnockedOut()) return;
+    for (const Ref<BehaviorTree>& tree : embarkment.trees) {
+        if (tree) tree->SetEnabled(true);
+    }
+    if (!embarkment.agent) return;
     embarkment.agent->SetEnabled(true);
     embarkment.agent->Warp(embarkment.unit->Object().Position());
 }
@@ -47,6 +59,11 @@ void Embarkable::Disembark(const Unit& unit) {
     if (found == _embarkments.end()) return;
     Disembark(*found);
     _embarkments.erase(found);
+}
+
+bool Embarkable::IsCarrying(const Unit& unit) const {
+    return std::ranges::any_of(
+        _embarkments, [&](const Embarkment& embarkment) { return embarkment.unit == &unit; });
 }
 
 void Embarkable::DisembarkAll() {

@@ -118,7 +118,9 @@ void Driver::HoldAgentAtHull() {
 
 void Driver::FaceToward(Vec3 point, bool forceTurn) {
     const float sideways = Hull().DirectionToLocal(Normalized(point - Hull().Position())).x;
-    const bool mustTurn = std::abs(sideways) > (forceTurn ? 0.0f : IsFacingThreshold);
+    // A forced turn is asked for only while the heading is off, so a point dead astern, which
+    // has no side of its own, is turned to by the right.
+    const bool mustTurn = forceTurn || std::abs(sideways) > IsFacingThreshold;
     SetInputs(0.0f, mustTurn ? Sign(sideways) : 0.0f);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Text.h"
 #include "engine/scene/Services.h"
 #include "engine/scene/reflection/TypeBuilder.h"
+#include "engine/storage/Storage.h"
 #include "game/scenario/ScenarioState.h"
 #include "game/scenario/ScenariosRepository.h"
 #include "game/screens/menu/Leaderboard.h"
@@ -79,6 +80,7 @@ void MissionBoardViewModel::Describe(TypeBuilder<MissionBoardViewModel>& type) {
         .Setting("_selectForceViewModel", &Board::_selectForceViewModel)
         .Setting("_customScenarioViewModel", &Board::_customScenarioViewModel)
         .Property("Scenarios", &Board::Scenarios)
+        .Property("SavingNotice", &Board::SavingNotice)
         .Method("OpenScenario", &Board::OpenScenario)
         .Method("OpenProfile", &Board::OpenProfile)
         .Method("OpenTutorial", &Board::OpenTutorial)
@@ -94,6 +96,10 @@ std::vector<ScenarioPtr> MissionBoardViewModel::Scenarios() {
         std::ranges::stable_sort(_sortedScenarios, {}, &Scenario::unlockLevel);
     }
     return _sortedScenarios;
+}
+
+std::optional<std::string> MissionBoardViewModel::SavingNotice() const {
+    return Storage::WhyNotSaving();
 }
 
 void MissionBoardViewModel::OpenScenario(const ScenarioPtr& scenario) {

@@ -43,6 +43,8 @@ public:
 
     /// The solo scenarios, by the level that unlocks them.
     std::vector<ScenarioPtr> Scenarios();
+    /// Why progress is not being saved, when it is not: the player must not play on unaware.
+    std::optional<std::string> SavingNotice() const;
 
     void OpenScenario(const ScenarioPtr& scenario);
     void OpenProfile() { Open(_profileViewModel); }

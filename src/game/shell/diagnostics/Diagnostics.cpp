@@ -26,10 +26,13 @@ void FPSLogger::OnFirstFrame() {
 Routine FPSLogger::Measure() {
     while (true) {
         const float startTime = Time::Real();
+        const std::int64_t startPictures = Time::PicturesShown();
         for (int frame = 0; frame < FramesPerMeasurement; ++frame) {
             co_await NextFrame();
         }
-        _fps = FramesPerMeasurement / (Time::Real() - startTime);
+        // Pictures, not frames: a slow display is made up for by playing several frames a picture.
+        _fps =
+            static_cast<float>(Time::PicturesShown() - startPictures) / (Time::Real() - startTime);
         OnFpsComputed.Raise(_fps);
         Log::Info("FPS: {}", Text::Grouped(_fps));
     }

@@ -67,10 +67,17 @@ void SparseCollectionBinding::LoadInitialPage() {
 
 void SparseCollectionBinding::HandleScroll(Vec2 position) {
     if (!_source || _sparseItems.empty()) return;
-    const int step = _pageSize / ShiftsPerPage;
+    // In a grid the window moves by whole lines: a part of one would send every row shown on to
+    // the next cell. The last line may then hold fewer rows than the others.
+    const GridLayout* const grid = Find<GridLayout>();
+    const int columns = grid ? grid->Columns() : 1;
+    const auto wholeLines = [columns](int rows) {
+        return (rows + columns - 1) / columns * columns;
+    };
+    const int step = wholeLines(_pageSize / ShiftsPerPage);
     const int remaining =
         _source->Count() - _firstItemIndex - static_cast<int>(_sparseItems.size());
-    if (position.y <= TailThreshold && remaining > 0) Shift(std::min(step, remaining));
+    if (position.y <= TailThreshold && remaining > 0) Shift(wholeLines(std::min(step, remaining)));
     if (position.y >= HeadThreshold && _firstItemIndex > 0) Shift(-std::min(step, _firstItemIndex));
 }
 
@@ -86,7 +93,9 @@ void SparseCollectionBinding::Shift(int shift) {
         const SparseItem& item = _sparseItems[index];
         item.Item->SetSiblingIndex(shift > 0 ? Object().ChildCount() : index);
         if (item.ViewModel) item.ViewModel->SetData({});
-        Request(item, _firstItemIndex + index);
+        const bool isInSequence = _firstItemIndex + index < _source->Count();
+        item.Item->SetActive(isInSequence);
+        if (isInSequence) Request(item, _firstItemIndex + index);
     }
     // The rows that stay must not seem to move.
     Object().SetLocalPosition(Object().LocalPosition() - Axis::Up * (shift > 0 ? height : -height));

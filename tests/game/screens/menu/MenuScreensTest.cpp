@@ -1,15 +1,19 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/bundle/Archive.h"
+#include "engine/core/Files.h"
 #include "engine/services/Online.h"
 #include "engine/ui/text/Label.h"
 #include "engine/ui/widgets/ScrollView.h"
 #include "game/net/platoon/MultiplayerPreferences.h"
 #include "game/online/AuthenticationManager.h"
 #include "game/scenario/Inventory.h"
+#include "game/scenario/remote/RemoteScenarioManager.h"
 #include "game/screens/menu/Leaderboard.h"
 #include "game/screens/menu/MissionBoard.h"
 #include "game/screens/menu/Profile.h"
 #include "game/screens/menu/SmallScreens.h"
 #include "game/screens/menu/Tutorial.h"
+#include "game/screens/menu/custom/CustomScenarios.h"
 #include "game/screens/menu/multiplayer/PlatoonBuilder.h"
 #include "server/Device.h"
 #include "server/LocalServers.h"
@@ -24,6 +28,7 @@ namespace {
 using namespace engine;
 using testing::ElementsAre;
 using testing::IsEmpty;
+namespace fs = std::filesystem;
 
 /// The screens of the home scene, with a service behind them.
 class MenuScreens : public support::GameTest {
@@ -277,6 +282,42 @@ TEST_F(MenuScreens, TheNameEditorStandsBehindTheLoginAndLeadsBackToTheProfile) {
         Settle();
         EXPECT_TRUE(profile.Object().IsActiveInHierarchy()) << visit;
     }
+}
+
+TEST_F(MenuScreens, ADownloadThatFailsItsHashIsToldOnThePopupAndNothingIsKept) {
+    const fs::path shelf = folder / "shelf";
+    const auto offer = [&](std::string_view payload) {
+        const Json manifest = Json::Object({{"Title", "Dunes"}, {"Author", "Ann"}});
+        Files::Write(shelf / "dunes.scenario", Archive::Pack({{"manifest.json", manifest.Dump()},
+                                                              {"x", std::string(payload)}}));
+    };
+    offer("listed");
+    const server::LocalService offering(folder / "offering", std::vector{shelf});
+    Online::Open({.serviceUrl = offering.Url(), .dataFolder = folder.Path()});
+    RemoteScenarioManager::Instance().Refresh();
+    Settle();
+    const RemoteScenarioPtr dunes = RemoteScenarioManager::Instance().RemoteScenarios().at(0);
+
+    // Replaced after the list was made, the bundle comes with bytes that its listed hash denies.
+    offer("not the bytes that were listed");
+    The<CustomScenarioViewModel>().OpenRemoteScenario(dunes);
+    Settle();
+    auto& popup = The<RemoteScenarioPopupViewModel>();
+    EXPECT_FALSE(IsShown("The download was damaged. Nothing was kept."));
+    popup.Download();
+    Settle();
+    EXPECT_TRUE(IsShown("The download was damaged. Nothing was kept."));
+    EXPECT_TRUE(IsShown("Download"));
+    EXPECT_TRUE(log.Contains("does not match its hash"));
+    EXPECT_FALSE(Files::Exists(dunes->BundleFilename()));
+    for (const auto& entry : fs::directory_iterator(dunes->BundleFilename().parent_path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("Dunes")) << entry.path();
+    }
+
+    // The next download starts without the complaint of the last.
+    popup.Download();
+    EXPECT_FALSE(popup.WasDownloadDamaged());
+    Settle();
 }
 
 TEST_F(MenuScreens, APlatoonRowAnnouncesTheChangesOfThePlatoonItIsGivenOnly) {

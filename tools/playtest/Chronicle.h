@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Zelkova {
+class Embarkable;
+class Gun;
+class Gunner;
+class Unit;
+class VictoryFlag;
+} // namespace Zelkova
+
+namespace playtest {
+
+/// Writes into the log what a player would see happen, so that a script can expect it: what the
+/// gun is put on and fires at, a flag changing hands, men set ashore, an enemy that comes on under
+/// fire, and the player's platoon found and his own tank hit.
+class Chronicle {
+public:
+    /// Every frame, for what comes and goes quickly.
+    void Witness();
+    /// Every so often, for what takes a look at every unit.
+    void Survey();
+    /// When an enemy first took the player's tank or another of his platoon for a target, and
+    /// when the player's tank was first hit, in game seconds.
+    std::optional<float> FoundTime() const { return _foundTime; }
+    std::optional<float> HitTime() const { return _hitTime; }
+
+private:
+    struct Landing {
+        engine::Ref<Zelkova::Embarkable> boat;
+        std::size_t carried = 0;
+        std::vector<engine::Ref<Zelkova::Unit>> men;
+        bool isClear = false;
+    };
+
+    void Meet(Zelkova::Unit& player);
+    void WatchGun();
+    void WatchFlags();
+    void WatchBoats();
+    void WatchEnemies();
+    bool IsOfPlatoon(const Zelkova::Unit& unit) const;
+
+    engine::Ref<Zelkova::Unit> _player;
+    engine::Ref<Zelkova::Gunner> _gunner;
+    engine::Ref<Zelkova::Gun> _gun;
+    std::string _engaged;
+    bool _wasLoaded = false;
+    std::vector<int> _flagHolders;
+    std::vector<Landing> _landings;
+    std::vector<engine::Ref<Zelkova::Unit>> _rushersSeen;
+    std::optional<float> _foundTime;
+    std::optional<float> _hitTime;
+};
+
+} // namespace playtest
