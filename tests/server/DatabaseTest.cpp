@@ -70,4 +70,17 @@ TEST_P(DatabaseTest, ValuesAreBoundAndCollisionsRollBack) {
     EXPECT_THAT(Notes(steps), testing::ElementsAre(text + "/-4"));
 }
 
+TEST_P(DatabaseTest, ALostConnectionIsMadeAgainAtTheNextStatement) {
+    if (!postgres) GTEST_SKIP() << "An SQLite file has no connection to lose";
+    const Database::Step steps[] = {{"", "CREATE TABLE notes (text TEXT NOT NULL, page BIGINT)"}};
+    const auto database = Database::Open(Store(), "notes", steps);
+    database->Execute("INSERT INTO notes (text, page) VALUES ('a', 1)");
+
+    postgres->Restart();
+    EXPECT_EQ(database->Execute("UPDATE notes SET page = page + 1"), 1);
+    postgres->Restart();
+    database->Transact([&] { return database->Execute("UPDATE notes SET page = page + 10"); });
+    EXPECT_THAT(Notes(steps), testing::ElementsAre("a/12"));
+}
+
 } // namespace
