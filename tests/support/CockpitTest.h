@@ -10,20 +10,21 @@
 
 namespace support {
 
-/// A `BattleTest` with all of a battle's panels, and the player's Sherman at the origin of a level
+/// A `BattleTest` with all of a battle's panels, and the player's tank at the origin of a level
 /// plain. It is played through the keyboard and the mouse.
 class CockpitTest : public BattleTest {
 protected:
     CockpitTest() { engine::InputFeed::SetScreenSize({1280, 720}); }
     ~CockpitTest() override { engine::InputFeed::Reset(); }
 
-    /// `match` holds further keys for the object that carries the `ScenarioState`.
-    void LoadCockpit(std::string_view match = {}) {
+    /// `match` holds further keys for the object that carries the `ScenarioState`; `tank` is the
+    /// player's, one of "templates/player".
+    void LoadCockpit(std::string_view match = {}, std::string_view tank = "Sherman75") {
         LoadScene(fmt::format(R"({{"extends": "templates/Battle.json", "children": {{
             "Match": {{{}}},
             "Terrain": {{"layer": 8, "Terrain": {{}}, "TerrainCollider": {{}}, "NavigationSurface": {{}}}},
-            "Player": {{"extends": "templates/player/Sherman75.json"}}}}}})",
-                              match));
+            "Player": {{"extends": "templates/player/{}.json"}}}}}})",
+                              match, tank));
         Play(1.0f);
     }
 

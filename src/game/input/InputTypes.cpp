@@ -10,6 +10,7 @@
 #include "game/input/OrientWithGravity.h"
 #include "game/input/PointerModules.h"
 #include "game/input/Reticle.h"
+#include "game/input/StandInHatch.h"
 #include "game/input/TargetOverlay.h"
 #include "game/input/TouchJoystick.h"
 #include "game/input/VehicleInput.h"
@@ -23,7 +24,7 @@ void RegisterInputTypes(engine::TypeRegistry& types) {
     types.Add<GazeInputModule, ReticleInputModule, AutoRaycaster, VrKeyboardPropertyDelegate>();
     types.Add<ActivateChildrenOnPlatform, ActivateChildrenWhenPointerAvailable,
               DeactivateChildrenWhenPointerAvailable, ActivateChildrenWithDelay,
-              ActiveWithAppButton, OrientWithGravity>();
+              ActiveWithAppButton, OrientWithGravity, StandInHatch>();
     types.Add<EditorVrHeadEmulator, DebugInput, OculusDashManager, OculusInputManager,
               VrCameraMount, OculusPointer, OpenVrPointer>();
 }

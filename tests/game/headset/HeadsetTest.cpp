@@ -15,7 +15,10 @@
 #include "game/battle/units/Unit.h"
 #include "game/headset/TestRuntime.h"
 #include "game/input/Reticle.h"
+#include "game/scenario/ScenarioState.h"
+#include "game/screens/battle/AfterActionReport.h"
 #include "game/screens/battle/Markers.h"
+#include "game/screens/battle/QuitPanels.h"
 #include "game/shell/Messages.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -230,6 +233,59 @@ TEST_F(HeadsetTest, HoldingEitherHandsAppButtonShowsWhatTheButtonsDo) {
         Play(0.1f);
         EXPECT_FALSE(help.IsActiveSelf());
     }
+}
+
+/// Whether the whole panel lies in each eye's view and stands upright, facing the wearer.
+void ExpectInBothEyes(const ViewModel& panel) {
+    const SceneObject& head = Camera::Main()->Object();
+    const Rectangle::Corners corners = Rectangle::Of(panel.Object()).WorldCorners();
+    for (const float side : {-0.5f, 0.5f}) {
+        const Vec3 eye = head.PointToWorld({side * TestRuntime::EyeDistance, 0, 0});
+        // The outer edge of each eye's view is the wider one.
+        const Rect window{{std::tan(side < 0 ? -0.8f : -0.7f), std::tan(-0.75f)},
+                          {std::tan(side < 0 ? 0.7f : 0.8f), std::tan(0.75f)}};
+        for (const Vec3& corner : corners) {
+            const Vec3 local = Inverse(head.Rotation()) * (corner - eye);
+            ASSERT_GT(local.z, 0) << panel.Object().Name();
+            EXPECT_TRUE(window.Contains(Vec2(local) / local.z))
+                << panel.Object().Name() << " reaches out of the eye at " << side;
+        }
+    }
+    EXPECT_GT(Dot(panel.Object().Up(), head.Up()), 0.95f) << panel.Object().Name();
+    EXPECT_GT(Dot(panel.Object().Forward(), panel.Object().Position() - head.Position()), 0)
+        << panel.Object().Name();
+}
+
+TEST_F(HeadsetTest, AfterADeathItsPanelAndThenTheReportShowWholeInBothEyes) {
+    Start("FirstContact");
+    Messages::Raise(DevicePlayerKilledMessage{});
+    const auto isUp = [](const auto* panel) {
+        return panel && panel->Object().IsActiveInHierarchy();
+    };
+    const auto* death = FindInScenes<DevicePlayerKilledViewModel>(Inactive::Include);
+    ASSERT_TRUE(PlayUntil([&] { return isUp(death); }, 10));
+    Play(1);
+    CaptureEyes("death");
+    ExpectInBothEyes(*death);
+
+    const auto* report = FindInScenes<AfterActionReportViewModel>(Inactive::Include);
+    ASSERT_TRUE(PlayUntil([&] { return isUp(report); }, 25));
+    Play(2);
+    CaptureEyes("death-report");
+    ExpectInBothEyes(*report);
+}
+
+TEST_F(HeadsetTest, AfterAWinTheReportShowsWholeInBothEyes) {
+    Start("FirstContact");
+    ScenarioState& match = *Services::Find<ScenarioState>();
+    match.SetWinningForceIndex(0);
+    match.End();
+    const auto* report = FindInScenes<AfterActionReportViewModel>(Inactive::Include);
+    ASSERT_TRUE(PlayUntil([&] { return report && report->Object().IsActiveInHierarchy(); }, 5));
+    Play(2);
+    CaptureEyes("victory");
+    ExpectInBothEyes(*report);
+    EXPECT_THAT(log.Problems(), testing::IsEmpty());
 }
 
 /// Where the pointer's ray starts, in the seat's space.

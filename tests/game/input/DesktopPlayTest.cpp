@@ -21,6 +21,7 @@ protected:
 };
 
 TEST_F(DesktopPlayTest, KeysDriveAndPivotWhileTheViewStaysLevel) {
+    const float tilt = Head().Forward().y;
     Hold(Key::D, 3.0f);
     const float heading = Heading(Player().Object().Forward());
     EXPECT_GT(heading, 30.0f);
@@ -28,16 +29,18 @@ TEST_F(DesktopPlayTest, KeysDriveAndPivotWhileTheViewStaysLevel) {
 
     Hold(Key::W, 5.0f);
     EXPECT_GT(Dot(Player().Object().Position(), Player().Object().Forward()), 12.0f);
-    EXPECT_NEAR(Head().Forward().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(Head().Forward().y, tilt, 1e-3f);
     EXPECT_NEAR(Heading(Head().Forward()), Heading(Player().Object().Forward()), 1.0f);
     EXPECT_EQ(log.Problems(), std::vector<std::string>());
 }
 
 TEST_F(DesktopPlayTest, TheMouseTurnsTheViewWithinItsLimits) {
+    // It starts 20 degrees down, on his turret roof.
+    EXPECT_NEAR(Head().LocalEuler().x, 20.0f, 0.01f);
     InputFeed::MoveMouse(Vec2(100, 100) / Input::CapturedMouseScale);
     Step();
     EXPECT_NEAR(Head().LocalEuler().y, 60.0f, 0.01f);
-    EXPECT_NEAR(Head().LocalEuler().x, 300.0f, 0.01f);
+    EXPECT_NEAR(Head().LocalEuler().x, 320.0f, 0.01f);
 
     InputFeed::MoveMouse(Vec2(0, -1000) / Input::CapturedMouseScale);
     Step();
@@ -45,6 +48,7 @@ TEST_F(DesktopPlayTest, TheMouseTurnsTheViewWithinItsLimits) {
 }
 
 TEST_F(DesktopPlayTest, BinocularsAreUpWhileEitherButtonIsHeld) {
+    LookAt(Head().Position() + Vec3(0.0f, 50.0f, 100.0f));
     for (const Key key : {Key::MouseRight, Key::B}) {
         InputFeed::SetKey(key, true);
         Step(3);
