@@ -50,9 +50,9 @@ int Holder(float possession) {
 
 /// The name of the target that a shell burst on, or else "the ground".
 std::string StruckName(Vec3 point) {
+    // A unit's armour is made of triggers, as the shell meets it.
     constexpr LayerMask Solid = LayerManager::LayerUnitsMask | LayerManager::LayerBuildingsMask;
-    for (const Collider* const collider :
-         Physics::OverlapSphere(point, StruckDistance, Solid, Triggers::Ignore)) {
+    for (const Collider* const collider : Physics::OverlapSphere(point, StruckDistance, Solid)) {
         if (const ITarget* const target = collider->FindAbove<ITarget>())
             return std::string(target->TargetObject().Name());
     }
