@@ -295,6 +295,29 @@ TEST_F(RendererTest, TheMirrorShowsTheFirstEyeUndistortedOverTheWholeSurface) {
     EXPECT_NEAR(red.Center().y, 64, 1.5f);
 }
 
+TEST_F(RendererTest, AMirrorSmallerThanTheEyeShowsTheMeanOfWhatEachPixelCovers) {
+    DestroyNow(camera->Object());
+    Panels panels;
+    // A stripe of one pixel of eyes four times larger than the surface.
+    panels.Add({{385, 0}, {386, 512}}, 0, Red).space = OverlaySpace::Screen;
+    const Eye eyes[2];
+    Step();
+    renderer.Draw({768, 512}, eyes);
+    renderer.Show(Size);
+    Image shown(Size);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, Size.x, Size.y, GL_RGBA, GL_UNSIGNED_BYTE, shown.Pixels().data());
+
+    // A quarter of one pixel in each row, not a sample that hits or misses it.
+    for (const int y : {0, Size.y / 2, Size.y - 1}) {
+        int red = 0;
+        for (int x = 0; x < Size.x; ++x) {
+            red += shown.At(x, y).r;
+        }
+        EXPECT_NEAR(red, 64, 12) << "row " << y;
+    }
+}
+
 TEST_F(RendererTest, ParticlesCoverOrGlowAndHideBehindMeshes) {
     Square({0, 0, 12}, 99, R"("_Color": "#0000ff")");
     for (const auto& [x, z, glow] : {std::tuple(-4, 10, 0), {0, 10, 1}, {6, 15, 0}}) {
