@@ -62,7 +62,8 @@ public:
 
 /// The tables of one service, for one thread at a time. What is committed is on the disk. The
 /// statements are written in the SQL that both stores speak, with `?` or `?N` for parameters, and
-/// values reach them only as bound parameters.
+/// values reach them only as bound parameters. Outside `Transact`, a statement is a transaction of
+/// its own.
 class Database {
 public:
     /// One upgrade of a service's tables, in the dialect of each store.

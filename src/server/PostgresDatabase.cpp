@@ -119,27 +119,18 @@ public:
 
 protected:
     std::unique_ptr<Cursor> Run(const char* sql, std::span<const Value> values) override {
-        Reconnect();
-        std::vector<Oid> types;
-        std::vector<std::string> texts;
-        for (const Value& value : values) {
-            if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-                types.push_back(IntegerType);
-                texts.push_back(std::to_string(*integer));
-            } else {
-                types.push_back(TextType);
-                texts.emplace_back(std::get<std::string_view>(value));
-            }
+        if (_isInTransaction) return Send(sql, values);
+        // On its own, a statement could not tell a connection lost while idle from one lost while
+        // it ran. Its own transaction begins where that is told harmlessly.
+        BeginAnew("BEGIN");
+        try {
+            std::unique_ptr<Cursor> cursor = Send(sql, values);
+            Commit();
+            return cursor;
+        } catch (...) {
+            RollBack();
+            throw;
         }
-        std::vector<const char*> pointers;
-        for (const std::string& text : texts)
-            pointers.push_back(text.c_str());
-        Result result(PQexecParams(_connection.get(), Numbered(sql).c_str(),
-                                   static_cast<int>(values.size()), types.data(), pointers.data(),
-                                   nullptr, nullptr, 0),
-                      &PQclear);
-        Require(result);
-        return std::make_unique<PostgresCursor>(std::move(result));
     }
 
     void RunScript(const char* sql) override {
@@ -172,6 +163,29 @@ protected:
     bool IsSqlite() const override { return false; }
 
 private:
+    std::unique_ptr<Cursor> Send(const char* sql, std::span<const Value> values) {
+        std::vector<Oid> types;
+        std::vector<std::string> texts;
+        for (const Value& value : values) {
+            if (const auto* integer = std::get_if<std::int64_t>(&value)) {
+                types.push_back(IntegerType);
+                texts.push_back(std::to_string(*integer));
+            } else {
+                types.push_back(TextType);
+                texts.emplace_back(std::get<std::string_view>(value));
+            }
+        }
+        std::vector<const char*> pointers;
+        for (const std::string& text : texts)
+            pointers.push_back(text.c_str());
+        Result result(PQexecParams(_connection.get(), Numbered(sql).c_str(),
+                                   static_cast<int>(values.size()), types.data(), pointers.data(),
+                                   nullptr, nullptr, 0),
+                      &PQclear);
+        Require(result);
+        return std::make_unique<PostgresCursor>(std::move(result));
+    }
+
     /// A connection that has been idle may have been lost unnoticed, say when the database server
     /// restarted. Nothing has been asked of it yet, so the transaction can begin on a new one.
     void BeginAnew(const char* sql) {

@@ -70,4 +70,24 @@ TEST_P(DatabaseTest, ValuesAreBoundAndCollisionsRollBack) {
     EXPECT_THAT(Notes(steps), testing::ElementsAre(text + "/-4"));
 }
 
+TEST(PostgresStoreTest, ALostConnectionIsMadeAgainAtTheNextStatement) {
+    if (!support::PostgresServer::IsInstalled()) {
+        GTEST_SKIP() << "PostgreSQL is not installed: Debian's postgresql package has initdb";
+    }
+    const support::TempFolder folder;
+    const support::PostgresServer postgres;
+    const server::Store store{folder.Path(), postgres.Uri()};
+    const Database::Step steps[] = {{"", "CREATE TABLE notes (text TEXT NOT NULL, page BIGINT)"}};
+    const auto database = Database::Open(store, "notes", steps);
+    database->Execute("INSERT INTO notes (text, page) VALUES ('a', 1)");
+
+    postgres.Restart();
+    EXPECT_EQ(database->Execute("UPDATE notes SET page = page + 1"), 1);
+    postgres.Restart();
+    database->Transact([&] { return database->Execute("UPDATE notes SET page = page + 10"); });
+    server::Rows row = database->Query("SELECT page FROM notes");
+    ASSERT_TRUE(row.Next());
+    EXPECT_EQ(row.Integer(0), 12);
+}
+
 } // namespace

@@ -366,6 +366,11 @@ TEST_P(LimitsTest, AuthorNamesThatLookAlikeAreOneAndOldOnesStay) {
                   "That name is already taken")
             << name;
     }
+    // Both stores find an author by any name that is one with theirs, in any alphabet.
+    ASSERT_EQ(Author(device, "/api/register", "\u00c5sa")["ErrorMessage"].AsText(), "");
+    for (const char* name : {"ANN", "\uff21nn", " Ann", "\u00e5sa", "\u00c5SA"}) {
+        EXPECT_EQ(Author(device, "/api/login", name)["ErrorMessage"].AsText(), "") << name;
+    }
     for (const char* name : {"Ann\u202e", "An\u200bn", "A\u00adnn", "\u2003 ", "Ann\x01"}) {
         EXPECT_THAT(Author(device, "/api/register", name)["ErrorMessage"].AsText(),
                     testing::AnyOf(HasSubstr("invisible"), HasSubstr("1 to 26")))
@@ -373,7 +378,8 @@ TEST_P(LimitsTest, AuthorNamesThatLookAlikeAreOneAndOldOnesStay) {
     }
 
     // Two names stored before the rules keep their logins, and still hold off a third.
-    Alter("authors", {"INSERT INTO authors SELECT 'ANN ', salt, password_hash, NULL FROM authors",
+    Alter("authors", {"INSERT INTO authors SELECT 'ANN ', salt, password_hash, NULL FROM authors "
+                      "WHERE name = 'Ann'",
                       "DELETE FROM author_keys"});
     Start();
     for (const char* name : {"Ann", "ANN "}) {

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include <barrier>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
@@ -24,6 +25,9 @@ constexpr int ThreadCount = 6;
 constexpr int NewcomerCount = 10;
 constexpr int RoundCount = 20;
 constexpr int AuthorCount = 3;
+/// What each server allows one address at once, and then one each interval.
+constexpr int NewAccountsPerAddress = 100;
+constexpr auto NewAccountInterval = std::chrono::seconds(30);
 
 /// Two server programs on one PostgreSQL database, as behind one address.
 class SharedStoreTest : public testing::Test {
@@ -55,6 +59,7 @@ TEST_F(SharedStoreTest, ServersUnderLoadAgreeOnAccountsScoresAndNames) {
     for (int newcomer = 0; newcomer < NewcomerCount; ++newcomer)
         engine::LoadDeviceSecret(folder / fmt::format("newcomer{}", newcomer));
     engine::LoadDeviceSecret(folder / "ann");
+    const auto firstAccount = std::chrono::steady_clock::now();
     ASSERT_EQ(On(0, "cat").Authenticate("Cat").errors, "");
 
     std::mutex mutex;
@@ -130,6 +135,21 @@ TEST_F(SharedStoreTest, ServersUnderLoadAgreeOnAccountsScoresAndNames) {
         }
         EXPECT_THAT(servers[server]->process.Output(), Not(HasSubstr(postgres->Password())));
     }
+
+    // Each account counts once against this address's limit, on the server that made it, however
+    // often its transaction was tried. Each server earns one back in each interval that passes.
+    const int madeCount = 1 + NewcomerCount + ThreadCount + 1;
+    int stillAllowed = 0;
+    for (int server = 0; server < 2; ++server) {
+        for (int device = 0; device <= 2 * NewAccountsPerAddress; ++device) {
+            const std::string secretFile = fmt::format("crowd{}-{}", server, device);
+            if (On(server, secretFile).Earn(1).HasErrors()) break;
+            ++stillAllowed;
+        }
+    }
+    const auto earnedBack = (std::chrono::steady_clock::now() - firstAccount) / NewAccountInterval;
+    EXPECT_GE(stillAllowed, 2 * NewAccountsPerAddress - madeCount);
+    EXPECT_LE(stillAllowed, 2 * (NewAccountsPerAddress + earnedBack) - madeCount);
 }
 
 TEST(PostgresStoreTest, ABadDatabaseStopsTheServerWithAReasonAndNoPassword) {

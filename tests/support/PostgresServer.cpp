@@ -101,6 +101,13 @@ PostgresServer::~PostgresServer() {
     Run({"pg_ctl", "stop", "--wait", "--pgdata", _folder / "data", "--mode", "immediate"});
 }
 
+void PostgresServer::Restart() const {
+    if (Run({"pg_ctl", "restart", "--wait", "--pgdata", _folder / "data", "--mode", "fast"}) != 0) {
+        throw std::runtime_error("PostgreSQL did not restart: " +
+                                 engine::Files::Read(_folder / "server.log"));
+    }
+}
+
 std::string PostgresServer::AllBytes() const {
     std::string bytes;
     for (const auto& entry : fs::recursive_directory_iterator(_folder / "data")) {

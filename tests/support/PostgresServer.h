@@ -26,6 +26,8 @@ public:
     const std::string& Password() const { return _password; }
     /// All that it has written to its files, to search for what must not be stored.
     std::string AllBytes() const;
+    /// Stops it, ending every connection, and starts it again as it was.
+    void Restart() const;
 
 private:
     /// The program's exit code; what it prints goes to a log in the folder.

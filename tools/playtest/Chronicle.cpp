@@ -1,6 +1,8 @@
 #include "playtest/Chronicle.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentSearch.h"
 #include "engine/scene/Services.h"
 #include "engine/scene/Time.h"
@@ -13,7 +15,9 @@
 #include "game/battle/vehicles/Gunner.h"
 #include "game/battle/vehicles/VehicleComponent.h"
 #include "game/battle/weapons/Gun.h"
+#include "game/battle/weapons/Projectile.h"
 #include "game/scenario/VictoryFlag.h"
+#include "game/shell/LayerManager.h"
 
 #include <typeinfo>
 
@@ -28,6 +32,8 @@ namespace {
 constexpr float ClearOfBoat = 15.0f;
 /// Faster than a walk, in metres a second.
 constexpr float Rushing = 1.0f;
+/// A shell that bursts this near a target's surface has struck it.
+constexpr float StruckDistance = 0.5f;
 
 std::string Lowered(std::string_view name) {
     std::string text(name);
@@ -42,6 +48,17 @@ int Holder(float possession) {
     return possession > 0.65f ? 1 : -1;
 }
 
+/// The name of the target that a shell burst on, or else "the ground".
+std::string StruckName(Vec3 point) {
+    // A unit's armour is made of triggers, as the shell meets it.
+    constexpr LayerMask Solid = LayerManager::LayerUnitsMask | LayerManager::LayerBuildingsMask;
+    for (const Collider* const collider : Physics::OverlapSphere(point, StruckDistance, Solid)) {
+        if (const ITarget* const target = collider->FindAbove<ITarget>())
+            return std::string(target->TargetObject().Name());
+    }
+    return "the ground";
+}
+
 } // namespace
 
 void Chronicle::Witness() {
@@ -49,6 +66,7 @@ void Chronicle::Witness() {
     if (!player) return;
     if (player != _player.Get()) Meet(*player);
     WatchGun();
+    WatchShells();
 }
 
 void Chronicle::Meet(Unit& player) {
@@ -73,6 +91,29 @@ void Chronicle::WatchGun() {
     const bool isLoaded = _gun->LoadedMunition() != MunitionType::None;
     if (_wasLoaded && !isLoaded) Log::Info("Chronicle: the gun fires at {}", _engaged);
     _wasLoaded = isLoaded;
+}
+
+void Chronicle::WatchShells() {
+    if (!_gun) return;
+    for (Projectile* const shell : FindAllInScenes<Projectile>()) {
+        if (shell->SourceGun() != _gun.Get() || !shell->IsInFlight()) continue;
+        if (std::ranges::find(_shells, shell, [](const auto& known) {
+                return known.first.Get();
+            }) == _shells.end()) {
+            _shells.emplace_back(shell, _engaged);
+        }
+    }
+    std::erase_if(_shells, [](const auto& known) {
+        const auto& [shell, aim] = known;
+        if (shell && shell->IsInFlight()) return false;
+        if (shell && shell->Object().IsActiveInHierarchy()) {
+            Log::Info("Chronicle: the shell fired at {} strikes {}", aim,
+                      StruckName(shell->Object().Position()));
+        } else {
+            Log::Info("Chronicle: the shell fired at {} flies on out of sight", aim);
+        }
+        return true;
+    });
 }
 
 bool Chronicle::IsOfPlatoon(const Unit& unit) const {

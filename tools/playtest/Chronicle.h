@@ -11,6 +11,7 @@ namespace Zelkova {
 class Embarkable;
 class Gun;
 class Gunner;
+class Projectile;
 class Unit;
 class VictoryFlag;
 } // namespace Zelkova
@@ -18,8 +19,8 @@ class VictoryFlag;
 namespace playtest {
 
 /// Writes into the log what a player would see happen, so that a script can expect it: what the
-/// gun is put on and fires at, a flag changing hands, men set ashore, an enemy that comes on under
-/// fire, and the player's platoon found and his own tank hit.
+/// gun is put on and fires at, where its shell strikes, a flag changing hands, men set ashore, an
+/// enemy that comes on under fire, and the player's platoon found and his own tank hit.
 class Chronicle {
 public:
     /// Every frame, for what comes and goes quickly.
@@ -41,6 +42,7 @@ private:
 
     void Meet(Zelkova::Unit& player);
     void WatchGun();
+    void WatchShells();
     void WatchFlags();
     void WatchBoats();
     void WatchEnemies();
@@ -51,6 +53,8 @@ private:
     engine::Ref<Zelkova::Gun> _gun;
     std::string _engaged;
     bool _wasLoaded = false;
+    /// The player's shells in flight, with what they were fired at.
+    std::vector<std::pair<engine::Ref<Zelkova::Projectile>, std::string>> _shells;
     std::vector<int> _flagHolders;
     std::vector<Landing> _landings;
     std::vector<engine::Ref<Zelkova::Unit>> _rushersSeen;

@@ -25,6 +25,15 @@ std::string DescribeView() {
     return fmt::format("the labels read \"{}\"", fmt::join(VisibleTexts(), "\", \""));
 }
 
+/// An active object by its name, or by a path such as "SecondBoat/Squad/Leader" from one.
+SceneObject* FindNamed(std::string_view name) {
+    const std::size_t slash = name.find('/');
+    SceneObject* const top = Scenes::FindObject(name.substr(0, slash));
+    if (!top || slash == std::string_view::npos) return top;
+    SceneObject* const below = top->FindChild(name.substr(slash + 1));
+    return below && below->IsActiveInHierarchy() ? below : nullptr;
+}
+
 /// A unit's origin is on the ground, but a player looks at its middle.
 Vec3 SightPoint(const SceneObject& object) {
     const auto* const target = object.Find<Zelkova::ITarget>();
@@ -76,12 +85,12 @@ void Player::UseKey(const std::string& name, const std::string& action) {
 
 void Player::LookAt(const std::string& name) {
     const auto isInSight = [&] {
-        const SceneObject* const object = Scenes::FindObject(name);
+        const SceneObject* const object = FindNamed(name);
         return object && TurnViewOnto(SightPoint(*object)) < AimTolerance;
     };
     if (!_stage.PlayUntil(isInSight, PatienceSeconds)) {
-        throw Error("{}", Scenes::FindObject(name) ? "the view does not turn onto it"
-                                                   : "there is no such active object");
+        throw Error("{}", FindNamed(name) ? "the view does not turn onto it"
+                                          : "there is no such active object");
     }
     _stage.Step();
 }

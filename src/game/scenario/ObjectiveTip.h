@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 #include <string>
+#include <string_view>
 
 namespace Zelkova {
 
@@ -10,6 +12,12 @@ namespace Zelkova {
 class ObjectiveTip : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<ObjectiveTip>& type);
+
+    /// The text with "{clock}" replaced by the location's direction from the hull, as the
+    /// commander calls it ("12 o'clock" dead ahead, "3 o'clock" to the right), and "{metres}" by
+    /// its distance to the nearest 10 m.
+    static std::string Fill(std::string_view text, const engine::SceneObject& hull,
+                            engine::Vec3 location);
 
 private:
     void OnFirstFrame() override;

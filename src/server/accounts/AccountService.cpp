@@ -73,19 +73,36 @@ AccountService::AccountService(const Store& store)
 Json AccountService::Handle(std::string_view operation, std::string_view credential,
                             const RequestBody& body, std::string_view address) {
     const std::scoped_lock lock(_mutex);
-    return _database->Transact([&] {
-        const PlayerId player = Identify(credential, address);
-        if (operation == "authenticate" || operation == "rename") return Rename(player, body);
-        if (operation == "details") return Details(player);
-        if (operation == "event") return LogEvent(player, body);
-        if (operation == "top") return Top(body);
-        if (operation == "around") return Around(player, body);
-        throw Refusal(Status::NotFound, "No such operation");
-    });
+    // A transaction tried again must not count the same new account twice, and one that made
+    // none in the end, having found the account made by another server or been refused, counts
+    // for nothing.
+    NewAccount newAccount;
+    try {
+        Json answer = _database->Transact([&] {
+            newAccount.isMade = false;
+            const PlayerId player = Identify(credential, address, newAccount);
+            return Operate(operation, player, body);
+        });
+        if (newAccount.isCounted && !newAccount.isMade) _newAccounts.Give(address);
+        return answer;
+    } catch (...) {
+        if (newAccount.isCounted) _newAccounts.Give(address);
+        throw;
+    }
+}
+
+Json AccountService::Operate(std::string_view operation, PlayerId player, const RequestBody& body) {
+    if (operation == "authenticate" || operation == "rename") return Rename(player, body);
+    if (operation == "details") return Details(player);
+    if (operation == "event") return LogEvent(player, body);
+    if (operation == "top") return Top(body);
+    if (operation == "around") return Around(player, body);
+    throw Refusal(Status::NotFound, "No such operation");
 }
 
 AccountService::PlayerId AccountService::Identify(std::string_view credential,
-                                                  std::string_view address) {
+                                                  std::string_view address,
+                                                  NewAccount& newAccount) {
     const auto device = engine::DeviceCredential::Parse(credential);
     if (!device) throw Refusal(Status::Unauthorized, "No valid device credential");
 
@@ -99,11 +116,15 @@ AccountService::PlayerId AccountService::Identify(std::string_view credential,
     };
     auto found = find();
     if (!found) {
-        if (const int seconds = _newAccounts.Take(address)) {
-            throw Refusal(Status::TooManyRequests,
-                          fmt::format("Too many new accounts; try again in {} s", seconds),
-                          seconds);
+        if (!newAccount.isCounted) {
+            if (const int seconds = _newAccounts.Take(address)) {
+                throw Refusal(Status::TooManyRequests,
+                              fmt::format("Too many new accounts; try again in {} s", seconds),
+                              seconds);
+            }
+            newAccount.isCounted = true;
         }
+        newAccount.isMade = true;
         _database->Execute("INSERT INTO players (device, secret_hash) VALUES (?, ?)", device->id,
                            hash);
         found = find();

@@ -22,7 +22,15 @@ public:
 private:
     using PlayerId = std::int64_t;
 
-    PlayerId Identify(std::string_view credential, std::string_view address);
+    /// What one request has done to the limit on new accounts, over all tries of its transaction.
+    struct NewAccount {
+        bool isCounted = false;
+        bool isMade = false;
+    };
+
+    PlayerId Identify(std::string_view credential, std::string_view address,
+                      NewAccount& newAccount);
+    engine::Json Operate(std::string_view operation, PlayerId player, const RequestBody& body);
     engine::Json Rename(PlayerId player, const RequestBody& body);
     engine::Json Details(PlayerId player);
     engine::Json LogEvent(PlayerId player, const RequestBody& body);

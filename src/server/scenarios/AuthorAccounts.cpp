@@ -41,8 +41,10 @@ constexpr auto RegistrationInterval = 6min;
 constexpr std::string_view DummySalt = "5a656c6b6f76614e6f417574686f7221";
 
 // `author_keys` holds each name's `Names::AuthorKey`, which finds names that look alike. Names
-// stored before the keys were kept get theirs at start; two of those may share a key. Names that
-// differ in case alone are one name; PostgreSQL folds the case of every alphabet.
+// stored before the keys were kept get theirs at start; two of those may share a key. The tables
+// hold names that differ in case alone as one, SQLite folding the case of ASCII letters alone and
+// PostgreSQL that of every alphabet; a login finds a name by its key as well, so that both stores
+// find the same author.
 constexpr Database::Step Steps[] = {
     {
         R"(
@@ -175,7 +177,7 @@ Json AuthorAccounts::Login(const RequestBody& body, std::string_view address) {
         RefuseForNow("failed logins for this name", seconds);
     }
 
-    const std::optional<Stored> stored = Find(name);
+    const std::optional<Stored> stored = Find(name, key);
     const std::string hash = HashPassword(password, stored ? stored->salt : DummySalt);
     if (!stored || !AreDigestsEqual(hash, stored->passwordHash)) {
         return Refused("Wrong name or password");
@@ -183,7 +185,7 @@ Json AuthorAccounts::Login(const RequestBody& body, std::string_view address) {
     _failuresByAddress.Give(address);
     _failuresByName.Give(nameFromHere);
     const std::scoped_lock lock(_mutex);
-    return IssueToken(name);
+    return IssueToken(stored->name);
 }
 
 bool AuthorAccounts::IsTaken(std::string_view name, std::string_view key) {
@@ -191,11 +193,23 @@ bool AuthorAccounts::IsTaken(std::string_view name, std::string_view key) {
            _database->Query("SELECT 1 FROM author_keys WHERE key = ?", key).Next();
 }
 
-std::optional<AuthorAccounts::Stored> AuthorAccounts::Find(std::string_view name) {
+std::optional<AuthorAccounts::Stored> AuthorAccounts::Find(std::string_view name,
+                                                           std::string_view key) {
     const std::scoped_lock lock(_mutex);
-    Rows row = _database->Query("SELECT salt, password_hash FROM authors WHERE name = ?", name);
+    if (Rows row =
+            _database->Query("SELECT name, salt, password_hash FROM authors WHERE name = ?", name);
+        row.Next()) {
+        return Stored{row.Text(0), row.Text(1), row.Text(2)};
+    }
+    // Names kept from before the keys may share one, and then none of them is meant.
+    Rows row = _database->Query(R"(
+        SELECT authors.name, salt, password_hash FROM authors
+        JOIN author_keys ON author_keys.name = authors.name WHERE key = ? LIMIT 2)",
+                                key);
     if (!row.Next()) return std::nullopt;
-    return Stored{row.Text(0), row.Text(1)};
+    Stored stored{row.Text(0), row.Text(1), row.Text(2)};
+    if (row.Next()) return std::nullopt;
+    return stored;
 }
 
 Json AuthorAccounts::IssueToken(std::string_view name) {

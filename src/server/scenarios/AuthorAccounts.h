@@ -22,6 +22,7 @@ public:
 
 private:
     struct Stored {
+        std::string name;
         std::string salt;
         std::string passwordHash;
     };
@@ -29,7 +30,8 @@ private:
     void KeyOldNames();
     /// With the lock held.
     bool IsTaken(std::string_view name, std::string_view key);
-    std::optional<Stored> Find(std::string_view name);
+    /// The author that `name`, of the `key`, stands for.
+    std::optional<Stored> Find(std::string_view name, std::string_view key);
     engine::Json IssueToken(std::string_view name);
 
     /// Guards the database alone.

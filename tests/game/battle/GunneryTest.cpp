@@ -1,4 +1,6 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "game/battle/units/Building.h"
 #include "game/battle/units/Soldier.h"
 #include "game/battle/vehicles/Armor.h"
 #include "game/battle/vehicles/Commander.h"
@@ -210,6 +212,32 @@ TEST_F(Gunnery, GunnerRefusesWhatIsOutOfRangeAndLosesWhatIsHidden) {
     Play(5);
     EXPECT_EQ(gunner.EngagedTarget(), nullptr);
     EXPECT_FALSE(ScenarioState::ShotsFired());
+}
+
+TEST_F(Gunnery, AHouseIsShelledOnTheWallThatFacesTheGun) {
+    // Without spread, a shell sent over the roof would fly on.
+    Gunner& gunner = *PlaceDummy("Sherman75", {0, 0}, 0,
+                                 R"("children": {"Turret/Gun": {"Gun": {"_spread": 0}}})")
+                          .FindBelow<Gunner>();
+    const Vec3 at = OnGround(FromGround({20, 150}));
+    SceneObject& house = Spawn(fmt::format(
+        R"({{"extends": "templates/scenery/Cottage.json", "position": [{}, {}, {}], "rotation": [0, 30, 0]}})",
+        at.x, at.y, at.z));
+    Building& building = *house.Find<Building>();
+    Step(2);
+
+    gunner.EngageTarget(&building);
+    ASSERT_TRUE(PlayUntil(ScenarioState::ShotsFired, 15));
+    const Projectile& shell = *FindInScenes<Projectile>();
+    ASSERT_TRUE(PlayUntil([&] { return !shell.IsInFlight(); }, 2));
+    const Vec3 burst = house.PointToLocal(shell.Object().Position());
+    const Bounds walls = house.Find<BoxCollider>()->LocalBounds();
+    EXPECT_TRUE(Bounds::Around(walls.Center(), walls.Size() + Vec3(0.5f)).Contains(burst))
+        << burst.x << " " << burst.y << " " << burst.z;
+
+    // Another building before it is no part of it.
+    PlaceWall({20, 140}, 20, 12);
+    EXPECT_FALSE(gunner.HasLineOfFire(building));
 }
 
 TEST_F(Gunnery, ClockDirections) {

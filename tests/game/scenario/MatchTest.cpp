@@ -3,6 +3,7 @@
 #include "game/battle/units/Soldier.h"
 #include "game/scenario/EndCriteria.h"
 #include "game/scenario/Inventory.h"
+#include "game/scenario/ObjectiveTip.h"
 #include "game/scenario/ScenariosRepository.h"
 #include "game/scenario/VictoryFlag.h"
 #include "game/scenario/XpManager.h"
@@ -232,6 +233,33 @@ TEST_F(SoloMatch, InventoryKeepsItsStoredForm) {
         inventory.LoadOwnedItems();
         EXPECT_EQ(inventory.GetQuantityOwned("A"), 0) << broken;
     }
+}
+
+class ObjectiveTips : public support::BattleTest {};
+
+TEST_F(ObjectiveTips, NameTheLocationsHourFromTheHullAndItsDistance) {
+    SceneObject& hull = Spawn("{}");
+    hull.SetPosition({100, 7, 50});
+    struct Case {
+        float yaw;
+        Vec3 offset;
+        std::string_view said;
+    };
+    for (const auto& [yaw, offset, said] : {Case{0, {0, 30, 400}, "400 m at 12 o'clock"},
+                                            {0, {347, 0, 0}, "350 m at 3 o'clock"},
+                                            {0, {0, 0, -200}, "200 m at 6 o'clock"},
+                                            {0, {-200, 0, 0}, "200 m at 9 o'clock"},
+                                            {0, {200, 0, 346}, "400 m at 1 o'clock"},
+                                            {0, {-90, 0, 500}, "510 m at 12 o'clock"},
+                                            {0, {-300, 0, 500}, "580 m at 11 o'clock"},
+                                            {90, {0, 0, 300}, "300 m at 9 o'clock"},
+                                            {-90, {0, 0, 300}, "300 m at 3 o'clock"},
+                                            {180, {0, 0, 300}, "300 m at 6 o'clock"}}) {
+        hull.SetEuler({0, yaw, 0});
+        EXPECT_EQ(ObjectiveTip::Fill("{metres} at {clock}", hull, hull.Position() + offset), said)
+            << yaw << " " << offset.x << " " << offset.z;
+    }
+    EXPECT_EQ(ObjectiveTip::Fill("No words to fill.", hull, {}), "No words to fill.");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 namespace Zelkova {
 
+class ITarget;
+
 /// The scene's service for rays whose only answer is whether and where they hit.
 class Raycaster : public engine::Component {
 public:
@@ -18,6 +20,9 @@ public:
                                  std::uint32_t layerMask);
     /// Only ground and buildings block sight: units, trees and soft buildings do not.
     bool IsInSight(engine::Vec3 from, engine::Vec3 to);
+    /// As `IsInSight` for a point of `target`, which a building stands in: a line that meets the
+    /// target itself on the way has reached it.
+    bool IsInSight(engine::Vec3 from, const ITarget& target, engine::Vec3 to);
 
 private:
     void OnCreated() override;

@@ -147,7 +147,7 @@ float Gunner::Speed() const {
 bool Gunner::HasLineOfFire(const ITarget& target) {
     if (!CanFight() || !_gun || !_raycaster) return false;
     for (const Vec3& point : {target.AimCenter().Position(), target.AimHigh().Position()}) {
-        if (_raycaster->IsInSight(_gun->Muzzle().Position(), point)) {
+        if (_raycaster->IsInSight(_gun->Muzzle().Position(), target, point)) {
             _aimPos = point;
             return true;
         }
