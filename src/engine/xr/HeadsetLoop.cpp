@@ -10,6 +10,7 @@
 #include "engine/xr/Controller.h"
 #include "engine/xr/Display.h"
 
+#include <array>
 #include <thread>
 
 namespace engine {
@@ -21,6 +22,10 @@ constexpr double LongestFrameSeconds = 0.2;
 /// Playing stops short of the display time after this much wall-clock time, so that a costly
 /// frame, such as a scene's start, does not hold back the picture too.
 constexpr double LongestPlaySeconds = 0.1;
+/// Those the first scene draws before the runtime waits for any: enough for what appears only
+/// once the scene has stepped.
+constexpr int WarmUpPictures = 3;
+constexpr float HalfEyeDistance = 0.032f;
 
 XrSpace CreateSpace(XrSession session, XrReferenceSpaceType type) {
     const XrReferenceSpaceCreateInfo info{.type = XR_TYPE_REFERENCE_SPACE_CREATE_INFO,
@@ -121,13 +126,21 @@ private:
         World::Current().SetPaused(state != XR_SESSION_STATE_FOCUSED);
     }
 
-    /// The first picture of a scene costs several usual ones, in shaders, textures and the
-    /// landscape; that of the first scene is made before the runtime waits for any.
+    /// The first pictures of a scene cost several usual ones, in shaders, textures, the
+    /// landscape and the pictures' own buffers; those of the first scene are made before the
+    /// runtime waits for any, in both eyes as the runtime will ask for them, and finished, so
+    /// that no picture the player sees pays for them.
     void WarmUp() {
         InputFeed::SetScreenSize(EyeImageSize());
-        World::Current().Step();
+        const Rect window{{-1.0f, -1.0f}, {1.0f, 1.0f}};
+        const std::array<Eye, 2> eyes{Eye{{-HalfEyeDistance, 0.0f, 0.0f}, NoRotation, window},
+                                      Eye{{HalfEyeDistance, 0.0f, 0.0f}, NoRotation, window}};
         _renderer.SetTimely(false);
-        _renderer.Draw(_display.EyeSize());
+        for (int picture = 0; picture < WarmUpPictures; ++picture) {
+            World::Current().Step();
+            _renderer.Draw(_display.EyeSize(), eyes);
+            _renderer.Finish();
+        }
         _renderer.SetTimely(true);
     }
 
