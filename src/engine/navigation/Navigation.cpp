@@ -6,9 +6,11 @@
 #include "engine/navigation/NavigationSurface.h"
 #include "engine/navigation/Route.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/scene/reflection/TypeRegistry.h"
 
+#include <chrono>
 #include <future>
 
 namespace engine {
@@ -21,6 +23,8 @@ constexpr float StepHeight = 0.3f;
 constexpr float Headroom = 3.0f;
 /// One new hole can spoil the paths of all agents. Those beyond this many wait a frame or more.
 constexpr int RenewalsPerFrame = 4;
+/// How often a frame that waits for its meshes offers to show the scenes meanwhile.
+constexpr std::chrono::milliseconds WaitBetweenPictures{2};
 
 bool IsInTheWay(const Collider& solid, const HeightField& ground) {
     const Bounds bounds = solid.WorldBounds();
@@ -111,18 +115,21 @@ void Navigation::UpdateMeshes() {
         if (obstacle->_hole) holes.push_back(*obstacle->_hole);
     }
     // The kinds' meshes share nothing that changes, so they are rebuilt side by side: the first
-    // holes of a scene take a good part of its first frame.
-    std::vector<std::future<void>> others;
+    // holes of a scene take the best part of a tenth of a second. Meanwhile the frame stands still
+    // but the pictures may go on, and the game sees the same mesh as if nothing had been waited
+    // for.
+    std::vector<std::future<void>> builds;
     for (const auto& mesh : _meshes) {
         mesh->SetHoles(holes);
-        if (mesh != _meshes.front()) {
-            others.push_back(
-                std::async(std::launch::async, [&mesh] { mesh->RebuildStaleTiles(); }));
-        }
+        builds.push_back(std::async(std::launch::async, [&mesh] { mesh->RebuildStaleTiles(); }));
     }
-    _meshes.front()->RebuildStaleTiles();
-    for (std::future<void>& other : others) {
-        other.get();
+    const SceneManager* const scenes = World::Find<SceneManager>();
+    const bool mayShow = !scenes || !scenes->IsChanging();
+    for (std::future<void>& build : builds) {
+        while (mayShow && build.wait_for(WaitBetweenPictures) != std::future_status::ready) {
+            World::Current().WorkersBusy.Raise();
+        }
+        build.get();
     }
 }
 

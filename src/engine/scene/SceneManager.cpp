@@ -120,6 +120,10 @@ std::unique_ptr<Scene> SceneManager::Build(const std::string& name, LoadMode mod
 }
 
 Scene& SceneManager::Start(std::unique_ptr<Scene> scene, LoadMode mode) {
+    struct Starting {
+        bool& isStarting;
+        ~Starting() { isStarting = false; }
+    } starting{_isStarting = true};
     if (mode == LoadMode::Replace) {
         for (const auto& old : _loaded) {
             _active = old.get();

@@ -23,6 +23,9 @@ public:
 
     /// Whether a scene is being built, which none of the loaded scenes can see.
     bool IsBuilding() const { return _isBuilding; }
+    /// Whether a scene is being built or started, or the old ones are going; only between these are
+    /// all loaded scenes whole.
+    bool IsChanging() const { return _isBuilding || _isStarting; }
     /// How many scenes have started in place of all that were loaded.
     int ReplacementCount() const { return _replacementCount; }
 
@@ -40,6 +43,7 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> _loads;
     double _loadingSeconds = 0.0;
     bool _isBuilding = false;
+    bool _isStarting = false;
     int _replacementCount = 0;
 };
 

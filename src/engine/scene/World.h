@@ -67,6 +67,9 @@ public:
     /// Raised after each file that is loaded and each component that a scene load has built, for
     /// whoever cannot wait for the frame to end.
     Signal<> LoadingProgressed;
+    /// Raised every few milliseconds while a frame waits for other threads' work and every scene
+    /// is whole, so that whoever cannot wait for the frame to end may show the scenes as they are.
+    Signal<> WorkersBusy;
 
 private:
     template <class T>

@@ -45,6 +45,7 @@ public:
         _renderer.SetTimely(true);
         Install(this);
         World::Current().LoadingProgressed.Add(this, &Session::KeepRuntimeFed);
+        World::Current().WorkersBusy.Add(this, &Session::FeedRuntime);
     }
     ~Session() override { Install(nullptr); }
 
@@ -164,9 +165,11 @@ private:
     void KeepRuntimeFed() {
         // A scene in the making is nowhere to be seen yet, so the scenes that are can be drawn
         // afresh; while one starts they are half made or half gone.
-        if (!_sinceWait || _sinceWait->Seconds() < _loadingFrameSeconds ||
-            !World::Get<SceneManager>().IsBuilding())
-            return;
+        if (World::Get<SceneManager>().IsBuilding()) FeedRuntime();
+    }
+
+    void FeedRuntime() {
+        if (!_sinceWait || _sinceWait->Seconds() < _loadingFrameSeconds) return;
         // A load that the drawing itself sets off must not feed the runtime from inside it.
         _sinceWait.reset();
         try {

@@ -209,3 +209,22 @@ TEST_F(Paths, AHostileFileIsRefusedOrHarmless) {
         DestroyNow(object);
     }
 }
+
+TEST_F(Paths, WhileAFrameWaitsForItsHolesThePicturesMayGoOn) {
+    // Big and cluttered enough that cutting the holes takes far more than the pause between offers.
+    AddSurface(NavigationData::Survey({.heights = {1024.0f, 513}}));
+    for (int house = 0; house < 400; ++house) {
+        AddHouse({house % 20 * 45.0f - 430.0f, 0, house / 20 * 45.0f - 430.0f}, house * 7.0f);
+    }
+    struct Watcher : Tracked {
+        int offers = 0;
+        void Count() { ++offers; }
+    } watcher;
+    World::Current().WorkersBusy.Add(&watcher, &Watcher::Count);
+
+    Step();
+    EXPECT_GT(watcher.offers, 0);
+    // The game sees the mesh whole, with the holes cut, in the very frame that waited for it.
+    EXPECT_FALSE(Navigation::NearestPoint({-430, 0, -430}, 1.0f, AgentKind::Walker));
+    ASSERT_TRUE(Navigation::NearestPoint({-408, 0, -408}, 1.0f, AgentKind::Walker));
+}
