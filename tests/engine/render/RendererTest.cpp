@@ -78,6 +78,18 @@ protected:
     }
     Pixel Middle() const { return picture.At(Size.x / 2, Size.y / 2); }
 
+    /// Draws eyes of `eyeSize`, shows the first in the window's mirror and reads the mirror back.
+    Image ShowMirror(Int2 eyeSize) {
+        const Eye eyes[2];
+        Step();
+        renderer.Draw(eyeSize, eyes);
+        renderer.Show(Size);
+        Image shown(Size);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, Size.x, Size.y, GL_RGBA, GL_UNSIGNED_BYTE, shown.Pixels().data());
+        return shown;
+    }
+
     OffscreenSurface surface{Size};
     Renderer renderer;
     Camera* camera = nullptr;
@@ -272,14 +284,8 @@ TEST_F(RendererTest, TheMirrorShowsTheFirstEyeUndistortedOverTheWholeSurface) {
     DestroyNow(camera->Object());
     Panels panels;
     panels.Add({{27, 59}, {37, 69}}, 0, Red).space = OverlaySpace::Screen;
-    const Eye eyes[2];
     // Eyes three times narrower than the surface: the middle third of their height fills it.
-    Step();
-    renderer.Draw({64, 128}, eyes);
-    renderer.Show(Size);
-    Image shown(Size);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadPixels(0, 0, Size.x, Size.y, GL_RGBA, GL_UNSIGNED_BYTE, shown.Pixels().data());
+    const Image shown = ShowMirror({64, 128});
 
     Rect red{Vec2(Infinity), Vec2(-Infinity)};
     for (int y = 0; y < Size.y; ++y) {
@@ -300,13 +306,7 @@ TEST_F(RendererTest, AMirrorSmallerThanTheEyeShowsTheMeanOfWhatEachPixelCovers) 
     Panels panels;
     // A stripe of one pixel of eyes four times larger than the surface.
     panels.Add({{385, 0}, {386, 512}}, 0, Red).space = OverlaySpace::Screen;
-    const Eye eyes[2];
-    Step();
-    renderer.Draw({768, 512}, eyes);
-    renderer.Show(Size);
-    Image shown(Size);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadPixels(0, 0, Size.x, Size.y, GL_RGBA, GL_UNSIGNED_BYTE, shown.Pixels().data());
+    const Image shown = ShowMirror({768, 512});
 
     // A quarter of one pixel in each row, not a sample that hits or misses it.
     for (const int y : {0, Size.y / 2, Size.y - 1}) {
