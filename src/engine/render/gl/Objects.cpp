@@ -118,6 +118,14 @@ void DeviceTexture::Upload(const Image& patch, Int2 origin) {
     UpdateMipmaps();
 }
 
+void DeviceTexture::UploadRows(const Image& image, int first, int count) {
+    if (count <= 0) return;
+    Edit();
+    glTexSubImage2D(_target, 0, 0, first, image.Width(), count, GL_RGBA, GL_UNSIGNED_BYTE,
+                    image.Pixels().subspan(static_cast<std::size_t>(first) * image.Width()).data());
+    UpdateMipmaps();
+}
+
 void DeviceTexture::SetWrap(GLenum wrap) {
     if (std::exchange(_wrap, wrap) == wrap) return;
     Edit();

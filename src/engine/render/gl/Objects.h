@@ -44,6 +44,9 @@ public:
     void Upload(const Image& image);
     /// Replaces a rectangle of what was uploaded.
     void Upload(const Image& patch, Int2 origin);
+    /// Replaces `count` rows from `first` up with those of `image`, which is as large as what was
+    /// uploaded.
+    void UploadRows(const Image& image, int first, int count);
     void SetWrap(GLenum wrap);
     void UpdateMipmaps();
     GLuint Name() const { return *_handle; }
