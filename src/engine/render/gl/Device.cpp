@@ -134,7 +134,8 @@ void Device::Bind(const Texture& texture, Unit unit, GLenum wrap) {
         // Sending only the changed rows keeps a growing atlas from stalling the picture.
         [&](DeviceTexture& made, int revision) {
             const Texture::Span rows = texture.ChangedSince(revision);
-            made.UploadRows(texture.GetImage(), rows.begin, rows.end - rows.begin);
+            made.Upload(texture.GetImage(),
+                        {{0, rows.begin}, {texture.Size().x, rows.end - rows.begin}});
         });
     copy.SetWrap(wrap);
     copy.Bind(unit);
