@@ -27,9 +27,13 @@ using namespace engine;
 
 /// Where the hand is held, from the seated player's origin, in metres.
 constexpr Vec3 HandPlace{0.2f, -0.3f, 0.3f};
-/// A press is held this many frames, and the hand rests as long before it, so that the game sees
-/// the pointer arrive, the click go down and come up at any frame rate.
-constexpr int PressFrames = 3;
+/// A press is held this long in the game's time, and for this many pictures at least, and the hand
+/// rests as long before it, so that the game sees the pointer arrive, the click go down and come up
+/// at any frame rate.
+constexpr double PressSeconds = 0.2;
+constexpr int PressPictures = 2;
+/// What is to be pressed has come fully into place after this long, as a person would wait.
+constexpr double SettleSeconds = 0.6;
 /// Wall-clock seconds to wait for a screen or a scene.
 constexpr double Patience = 90.0;
 /// Wall-clock seconds in the battle, of which the first few drive ahead.
@@ -120,10 +124,13 @@ private:
         }
     }
 
-    void Frames(int count) {
-        for (const std::int64_t end = Time::Frame() + count; Time::Frame() < end;) {
-            Frame();
-        }
+    /// Plays until `seconds` of game time and `PressPictures` pictures have passed.
+    void Wait(double seconds) {
+        const double end = Time::Precise() + seconds;
+        const std::int64_t last = Time::PicturesShown() + PressPictures;
+        Await("the headset to show the game", [&] {
+            return Time::Precise() >= end && Time::PicturesShown() >= last;
+        });
     }
 
     template <class Condition>
@@ -143,7 +150,7 @@ private:
             return label != nullptr;
         });
         // Let it come fully into place before it is pointed at.
-        Frames(PressFrames);
+        Wait(SettleSeconds);
         const Ref<Label> target(label);
         if (!target) throw Error("\"{}\" went away", text);
         const Camera* const camera = Camera::Main();
@@ -151,14 +158,14 @@ private:
         const Vec3 point =
             camera->Object().Parent()->PointToLocal(target->GetRectangle().WorldCenter());
         _hand.reading.pose.rotation = LookRotation(point - HandPlace);
-        Frames(PressFrames);
+        Wait(PressSeconds);
         PressButton(_hand.reading.isClickHeld);
     }
 
     void PressButton(bool& button) {
         for (const bool isHeld : {true, false}) {
             button = isHeld;
-            Frames(PressFrames);
+            Wait(PressSeconds);
         }
     }
 

@@ -166,6 +166,51 @@ TEST_F(RendererTest, OverlaysClipAndShareCallsBetweenPicturesAndGlyphs) {
     EXPECT_EQ(picture.At(40, 20), Blue);
 }
 
+TEST_F(RendererTest, AnEditedBandOfRowsIsAllThatIsSentAgain) {
+    DestroyNow(camera->Object());
+    // Four bands of two rows each, a band 32 pixels high on the screen.
+    const auto bands = std::make_shared<Texture>(Image({1, 8}, Red));
+    Panels panels;
+    OverlayBatch* batch = &panels.Add({{0, 0}, {192, 128}}, 0, {});
+    *batch = {.vertices = batch->vertices, .texture = bands.get(), .space = OverlaySpace::Screen};
+    const auto band = [&](int index) { return picture.At(96, 32 * index + 16); };
+    const auto paint = [&](Texture::Span rows, Pixel color) {
+        Image& image = bands->Edit(rows);
+        for (int y = rows.begin; y < rows.end; ++y)
+            image.At(0, y) = color;
+    };
+    Draw();
+    ASSERT_EQ(band(0), Red);
+
+    // Two edits before the next picture both arrive.
+    paint({2, 4}, Green);
+    paint({6, 8}, Blue);
+    Draw();
+    EXPECT_EQ(band(0), Red);
+    EXPECT_EQ(band(1), Green);
+    EXPECT_EQ(band(2), Red);
+    EXPECT_EQ(band(3), Blue);
+
+    // A row changed behind the texture's back shows that only the named band was sent.
+    Image& hidden = bands->Edit({0, 0});
+    hidden.At(0, 0) = hidden.At(0, 1) = Blue;
+    paint({2, 4}, Red);
+    Draw();
+    EXPECT_EQ(band(0), Red);
+    EXPECT_EQ(band(1), Red);
+
+    // Many edits between pictures are merged, not sent whole; a whole edit sends everything.
+    for (int i = 0; i < 40; ++i)
+        paint({6, 8}, i % 2 ? Green : Blue);
+    Draw();
+    EXPECT_EQ(band(0), Red);
+    EXPECT_EQ(band(3), Green);
+    bands->Edit();
+    Draw();
+    EXPECT_EQ(band(0), Blue);
+    EXPECT_EQ(band(3), Green);
+}
+
 TEST_F(RendererTest, ShadowsFallAwayFromTheSunOnTheUpperLevelsOnly) {
     camera->Object().SetPose({0, 12, -12}, FromEuler(45, 0, 0));
     Spawn(R"({"rotation": [45, 90, 0], "Light": {}, "Terrain": {}})");

@@ -124,11 +124,19 @@ void Device::Bind(const Texture& texture, Unit unit, GLenum wrap) {
         _standIn.Bind(unit);
         return;
     }
-    DeviceTexture& copy = _textures.Get(texture, [&] {
-        DeviceTexture made(Filter::Mipmapped);
-        made.Upload(texture.GetImage());
-        return made;
-    });
+    DeviceTexture& copy = _textures.Get(
+        texture,
+        [&] {
+            DeviceTexture made(Filter::Mipmapped);
+            made.Upload(texture.GetImage());
+            return made;
+        },
+        // Sending only the changed rows keeps a growing atlas from stalling the picture.
+        [&](DeviceTexture& made, int revision) {
+            const Texture::Span rows = texture.ChangedSince(revision);
+            made.Upload(texture.GetImage(),
+                        {{0, rows.begin}, {texture.Size().x, rows.end - rows.begin}});
+        });
     copy.SetWrap(wrap);
     copy.Bind(unit);
 }

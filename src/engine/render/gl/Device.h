@@ -29,6 +29,22 @@ public:
         return _entries.insert_or_assign(&source, std::move(entry)).first->second.copy;
     }
 
+    /// Like `Get`, but a copy of a source that has changed since is brought up to date by
+    /// `update(copy, revision)`, given the revision the copy was made from.
+    template <class Make, class Update>
+    Copy& Get(const Source& source, Make make, Update update) {
+        const auto found = _entries.find(&source);
+        if (found != _entries.end() && !found->second.source.expired()) {
+            Entry& entry = found->second;
+            if (entry.revision != source.Revision()) {
+                update(entry.copy, entry.revision);
+                entry.revision = source.Revision();
+            }
+            return entry.copy;
+        }
+        return Get(source, make);
+    }
+
     Copy* Find(const Source& source) {
         const auto found = _entries.find(&source);
         return found == _entries.end() || found->second.source.expired() ? nullptr

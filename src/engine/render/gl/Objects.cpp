@@ -108,14 +108,46 @@ void DeviceTexture::Upload(const Image& image) {
     Edit();
     glTexImage2D(_target, 0, GL_RGBA8, image.Width(), image.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.Pixels().data());
-    UpdateMipmaps();
+    _levels.reset();
+    if (_filter != Filter::Mipmapped) return;
+    const MipChain chain(image);
+    for (std::size_t index = 0; index < chain.Levels().size(); ++index) {
+        const Image& level = chain.Levels()[index];
+        glTexImage2D(_target, static_cast<GLint>(index + 1), GL_RGBA8, level.Width(),
+                     level.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, level.Pixels().data());
+    }
+    glTexParameteri(_target, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(chain.Levels().size()));
 }
 
-void DeviceTexture::Upload(const Image& patch, Int2 origin) {
+void DeviceTexture::Upload(const Image& image, PixelArea changed) {
+    if (changed.IsEmpty()) return;
     Edit();
-    glTexSubImage2D(_target, 0, origin.x, origin.y, patch.Width(), patch.Height(), GL_RGBA,
-                    GL_UNSIGNED_BYTE, patch.Pixels().data());
-    UpdateMipmaps();
+    Send(0, image, changed);
+    if (_filter != Filter::Mipmapped) return;
+    if (!_levels) {
+        // Made whole once; the next changes only remake what they cover.
+        _levels.emplace(image);
+        const std::vector<Image>& levels = _levels->Levels();
+        for (std::size_t index = 0; index < levels.size(); ++index) {
+            Send(static_cast<int>(index + 1), levels[index], {{}, levels[index].Size()});
+        }
+        return;
+    }
+    const std::vector<PixelArea> areas = _levels->Update(image, changed);
+    for (std::size_t index = 0; index < areas.size(); ++index) {
+        Send(static_cast<int>(index + 1), _levels->Levels()[index], areas[index]);
+    }
+}
+
+void DeviceTexture::Send(int level, const Image& image, PixelArea area) {
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, image.Width());
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, area.origin.x);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, area.origin.y);
+    glTexSubImage2D(_target, level, area.origin.x, area.origin.y, area.size.x, area.size.y,
+                    GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
 }
 
 void DeviceTexture::SetWrap(GLenum wrap) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/render/assets/Image.h"
+#include "engine/render/gl/MipChain.h"
 
 #include <epoxy/gl.h>
 
 #include <map>
+#include <optional>
 #include <utility>
 
 /// Thin owners of OpenGL's objects, and the passes that draw with them. Private to the renderer.
@@ -42,23 +44,23 @@ public:
     /// Binds it to a unit that no shader reads, for OpenGL calls that change it.
     void Edit() const;
     void Upload(const Image& image);
-    /// Replaces a rectangle of what was uploaded.
-    void Upload(const Image& patch, Int2 origin);
+    /// Sends `changed` of `image` again, which is as large as what was uploaded. A mipmapped
+    /// texture then keeps its smaller levels in memory, to remake only what the change covers.
+    void Upload(const Image& image, PixelArea changed);
     void SetWrap(GLenum wrap);
+    /// Makes the smaller levels on the device from what was drawn into the largest.
     void UpdateMipmaps();
     GLuint Name() const { return *_handle; }
 
 private:
+    void Send(int level, const Image& image, PixelArea area);
+
     Handle _handle{Handle::Kind::Texture};
     Filter _filter;
     GLenum _target;
     GLenum _wrap = GL_REPEAT;
-};
-
-/// A rectangle of pixels, from its bottom left corner.
-struct PixelArea {
-    Int2 origin{};
-    Int2 size{};
+    /// Kept once a part has been sent again.
+    std::optional<MipChain> _levels;
 };
 
 /// A picture to draw into, with a depth buffer.

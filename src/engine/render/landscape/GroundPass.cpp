@@ -17,16 +17,6 @@ constexpr ApronRing ApronRings[] = {{0.97f, 4.0f}, {1.0f, 0.2f}, {1.2f, 0.0f}, {
                                     {2.0f, 0.0f},  {3.0f, 0.0f}, {5.0f, 0.0f}, {9.0f, 0.0f}};
 constexpr int ApronSteps = 128;
 
-Image Crop(const Image& image, Patch patch) {
-    Image part(patch.size);
-    for (int y = 0; y < patch.size.y; ++y) {
-        for (int x = 0; x < patch.size.x; ++x) {
-            part.At(x, y) = image.At(patch.origin.x + x, patch.origin.y + y);
-        }
-    }
-    return part;
-}
-
 } // namespace
 
 GroundPass::GroundPass(Device& device, const TerrainData& terrain, GroundPainter painter,
@@ -46,8 +36,8 @@ void GroundPass::Update(const TerrainData& terrain) {
     const std::vector<Patch>& changes = terrain.splat.Changes();
     for (; _paintedChanges < changes.size(); ++_paintedChanges) {
         const Patch patch = _painter.Repaint(terrain, changes[_paintedChanges]);
-        _ground.Upload(Crop(_painter.Ground(), patch), patch.origin);
-        _weights.Upload(Crop(_painter.Weights(), patch), patch.origin);
+        _ground.Upload(_painter.Ground(), {patch.origin, patch.size});
+        _weights.Upload(_painter.Weights(), {patch.origin, patch.size});
     }
 }
 

@@ -34,7 +34,7 @@ std::optional<Rect> GlyphAtlas::Add(const std::uint8_t* field, Int2 size, int pi
     }
     if (size.x > AtlasSize.x || _cursor.y + size.y > AtlasSize.y) return std::nullopt;
 
-    Image& image = _texture->Edit();
+    Image& image = _texture->Edit({_cursor.y, _cursor.y + size.y});
     for (int row = 0; row < size.y; ++row) {
         for (int x = 0; x < size.x; ++x) {
             image.At(_cursor.x + x, _cursor.y + size.y - 1 - row).a = field[row * pitch + x];
