@@ -7,6 +7,7 @@
 #include "engine/render/Surface.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshRenderer.h"
+#include "engine/render/gl/Objects.h"
 #include "engine/terrain/Terrain.h"
 #include "support/WorldTest.h"
 
@@ -209,6 +210,38 @@ TEST_F(RendererTest, AnEditedBandOfRowsIsAllThatIsSentAgain) {
     Draw();
     EXPECT_EQ(band(0), Blue);
     EXPECT_EQ(band(3), Green);
+}
+
+TEST_F(RendererTest, APatchSentAgainReachesEveryLevelOfTheTexture) {
+    // Odd sides, so that no level is a plain half of the one before.
+    Image image({37, 21}, Red);
+    gl::DeviceTexture texture(gl::Filter::Mipmapped);
+    texture.Upload(image);
+    const auto onDevice = [&](int level, Int2 size) {
+        Image read(size);
+        texture.Edit();
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, read.Pixels().data());
+        return read;
+    };
+    const auto paint = [&](gl::PixelArea area, Pixel color) {
+        for (int y = area.origin.y; y < area.origin.y + area.size.y; ++y) {
+            for (int x = area.origin.x; x < area.origin.x + area.size.x; ++x) {
+                image.At(x, y) = color;
+            }
+        }
+        texture.Upload(image, area);
+    };
+    // The first sends every level, the second only what it covers.
+    paint({{3, 5}, {6, 4}}, Green);
+    paint({{20, 1}, {17, 13}}, Blue);
+    const gl::MipChain expected(image);
+    EXPECT_TRUE(std::ranges::equal(onDevice(0, image.Size()).Pixels(), image.Pixels()));
+    for (std::size_t index = 0; index < expected.Levels().size(); ++index) {
+        const Image& level = expected.Levels()[index];
+        EXPECT_TRUE(std::ranges::equal(
+            onDevice(static_cast<int>(index + 1), level.Size()).Pixels(), level.Pixels()))
+            << "level " << index + 1;
+    }
 }
 
 TEST_F(RendererTest, ShadowsFallAwayFromTheSunOnTheUpperLevelsOnly) {
