@@ -135,6 +135,37 @@ TEST_F(RendererTest, StagesCoverEachOtherWhateverTheirDepth) {
     EXPECT_EQ(picture.At(98, 64), Blue);
 }
 
+TEST_F(RendererTest, AnOpaqueVeilOverTheViewLooksTheSameWithoutTheWorldBehindIt) {
+    for (int i = 0; i < 5; ++i) {
+        Square({i - 2.0f, 0, 3}, 0.8f, R"("_Color": "#ffffff")");
+    }
+    Square({0, 0, 5000}, 500, R"("_Color": "#00ff00", "stage": "Reticle")");
+    Panels panels;
+    panels.Add({Vec2(-5), Vec2(5)}, 20, Red);
+    const auto veil = [&](bool covers) {
+        return Square({0, 0, 0.5f}, 50,
+                      fmt::format(R"("_Color": "#000000", "blend": "Alpha", "stage": "Fade",
+                                     "coversView": {})",
+                                  covers))
+            .Find<MeshRenderer>();
+    };
+
+    MeshRenderer* const plain = veil(false);
+    const DrawStats behind = Draw();
+    const Image seen = picture;
+    DestroyNow(plain->Object());
+    MeshRenderer* const covering = veil(true);
+    const DrawStats veiled = Draw();
+    EXPECT_TRUE(std::ranges::equal(picture.Pixels(), seen.Pixels()));
+    EXPECT_EQ(Middle(), Green);
+    EXPECT_LT(veiled.drawCalls, behind.drawCalls);
+
+    // Once it lets anything through, the world is drawn again.
+    covering->OwnMaterial().color.a = 0.5f;
+    Draw();
+    EXPECT_NEAR(At({-2, 0, 3}).g, 128, 2);
+}
+
 TEST_F(RendererTest, OverlaysClipAndShareCallsBetweenPicturesAndGlyphs) {
     DestroyNow(camera->Object());
     const auto red = std::make_shared<Texture>(Image({2, 2}, Red));

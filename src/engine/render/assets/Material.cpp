@@ -12,13 +12,14 @@ void Material::Describe(TypeBuilder<Material>& type) {
         .Setting("blend", &Material::blend)
         .Setting("stage", &Material::stage)
         .Setting("lit", &Material::isLit)
-        .Setting("twoSided", &Material::isTwoSided);
+        .Setting("twoSided", &Material::isTwoSided)
+        .Setting("coversView", &Material::coversView);
 }
 
 bool Material::LooksLike(const Material& other) const {
     const auto look = [](const Material& m) {
         return std::tie(m.color, m.texture, m.textureScale, m.textureOffset, m.blend, m.stage,
-                        m.isLit, m.isTwoSided);
+                        m.isLit, m.isTwoSided, m.coversView);
     };
     return look(*this) == look(other);
 }

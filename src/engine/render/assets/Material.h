@@ -40,6 +40,9 @@ struct Material : Asset {
     /// Otherwise it shows its plain colour whatever the light.
     bool isLit = true;
     bool isTwoSided = false;
+    /// A surface of a later stage that fills the whole view of the camera that shows it, such as
+    /// a fade to black. While it is opaque, nothing is drawn behind it.
+    bool coversView = false;
 
     bool IsSeeThrough() const { return blend == Blend::Alpha || blend == Blend::Additive; }
     bool LooksLike(const Material& other) const;

@@ -67,8 +67,9 @@ void ScenePainter::Prepare() {
 void ScenePainter::DrawWorld(const View& view, const Detail& detail, const RenderTarget& target,
                              std::span<const View> eyes) {
     const Graphics::Drawables& active = Graphics::Get().Active();
+    const bool isVeiled = IsVeiled(view);
     ChooseLamps(view.position);
-    const ShadowCoverage shadows = DrawShadows(view, detail);
+    const ShadowCoverage shadows = isVeiled ? ShadowCoverage{} : DrawShadows(view, detail);
     target.Bind();
     _device.Clear(Colors::Black);
     if (eyes.empty()) {
@@ -79,6 +80,8 @@ void ScenePainter::DrawWorld(const View& view, const Detail& detail, const Rende
 
     // From near to far, so that few pixels are shaded only to be covered.
     GatherMeshes(view, view, detail.reach, false);
+    // As when a scene is loaded behind a fade: the world would only be drawn over.
+    if (isVeiled) return;
     if (_landscape) _landscape->AddTrees(view, detail.reach, _draws);
     _meshes.DrawSolid(Take(IsSolid));
     if (_landscape) _landscape->Draw(view, detail.groundRange, detail.grassRange);
@@ -112,6 +115,17 @@ void ScenePainter::DrawScreenOverlays(Int2 size, int count,
         _device.SetViews(views, {size.x * count, size.y}, _lighting, {});
     }
     _overlays.Draw(overlays, OverlaySpace::Screen, view);
+}
+
+bool ScenePainter::IsVeiled(const View& view) const {
+    // Other cameras' pictures show no later stages.
+    if (view.picture) return false;
+    return std::ranges::any_of(Graphics::Get().Active().meshes, [&](const MeshRenderer* renderer) {
+        const Material* const material = renderer->GetMaterial().get();
+        return material && material->coversView && material->stage != DrawStage::World &&
+               !material->texture && material->color.a >= 1.0f && renderer->GetMesh() &&
+               view.Shows(renderer->Object().Layer());
+    });
 }
 
 void ScenePainter::PrepareLandscape() {

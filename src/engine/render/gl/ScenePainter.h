@@ -34,6 +34,7 @@ public:
     bool IsAwaitingLandscape() const { return _groundwork && !_landscape; }
     /// With `eyes`, each of them is drawn into its own share of the target, side by side, and
     /// `view` is used for what they share: it must hold all that they see, from between them.
+    /// Behind an opaque veil it is only cleared, for the later stages.
     void DrawWorld(const View& view, const Detail& detail, const RenderTarget& target,
                    std::span<const View> eyes = {});
     /// Over the world last drawn, into the bound target and in the same views: the fade, the
@@ -44,6 +45,8 @@ public:
 
 private:
     void PrepareLandscape();
+    /// Whether an opaque surface that covers the view hides all of the world from it.
+    bool IsVeiled(const View& view) const;
     void ChooseLamps(Vec3 eye);
     ShadowCoverage DrawShadows(const View& view, const Detail& detail);
     /// Fills `_draws` with the meshes that `view` shows, as far as they matter from `eye`.
