@@ -5,13 +5,31 @@
 #include "engine/scene/reflection/TypeRegistry.h"
 #include "engine/terrain/TerrainFooting.h"
 
+#include <chrono>
+#include <future>
+
 namespace engine {
+
+namespace {
+
+/// How often the loading of a terrain tells that it goes on.
+constexpr std::chrono::milliseconds ReportInterval{5};
+
+} // namespace
 
 /// A ".terrain" file as it was baked.
 class TerrainFile : public Asset {
 public:
+    /// The largest file of a scene: it is read on another thread, so that a headset can be shown
+    /// pictures meanwhile.
     static std::shared_ptr<TerrainFile> Load(const std::string& path) {
-        return std::make_shared<TerrainFile>(TerrainData::Parse(Content::Read(path), path));
+        const std::string bytes = Content::Read(path);
+        std::future<TerrainData> data =
+            std::async(std::launch::async, [&] { return TerrainData::Parse(bytes, path); });
+        while (data.wait_for(ReportInterval) != std::future_status::ready) {
+            World::Current().LoadingProgressed.Raise();
+        }
+        return std::make_shared<TerrainFile>(data.get());
     }
 
     explicit TerrainFile(TerrainData data) : _data(std::move(data)) {}
