@@ -178,10 +178,13 @@ TEST_F(RelayTest, BadLineKeepsOrderAndLeavingFlushes) {
     constexpr std::uint8_t Count = 200;
     PutBehindProxy({.delay = 150ms, .jitter = 40ms, .loss = 0.05});
     auto [ann, bob] = AddPair();
+    // Each unreliable event fills more than half a datagram, so that the line loses some of them
+    // however few datagrams the link packs the rest into.
+    Frame unreliable(MaxContentSize * 3 / 4);
     for (std::uint8_t i = 0; i < Count; ++i) {
         ann.client.RaiseEvent(ReliableChannel, Frame{i}, Delivery::Reliable);
-        ann.client.RaiseEvent(UnreliableChannel, Frame{i}, Delivery::Unreliable);
-        std::this_thread::sleep_for(3ms);
+        unreliable.front() = i;
+        ann.client.RaiseEvent(UnreliableChannel, unreliable, Delivery::Unreliable);
     }
     ann.client.Disconnect();
     PumpUntil([&] { return bob.client.PlayerCount() == 1; });
@@ -195,6 +198,26 @@ TEST_F(RelayTest, BadLineKeepsOrderAndLeavingFlushes) {
                 testing::AllOf(testing::Gt(0), testing::Lt(Count)));
     for (const Frame& numbers : arrived)
         EXPECT_TRUE(std::ranges::is_sorted(numbers));
+}
+
+TEST_F(RelayTest, LeavingOutwaitsALineThatDropsOut) {
+    // Neither end counts the other as lost while the line is down.
+    Restart({.silenceLimit = 1h});
+    PutBehindProxy();
+    Player& ann = Seat(Add("Ann"));
+    port = relay->Port();
+    Player& bob = Seat(Add("Bob"));
+    PumpUntil([&] { return ann.client.PlayerCount() == 2; });
+
+    proxy->SetDown(true);
+    for (std::uint8_t i = 0; i < 10; ++i)
+        ann.client.RaiseEvent(ReliableChannel, Frame{i}, Delivery::Reliable);
+    ann.client.Disconnect();
+    // Longer than the goodbye is waited for once everything has been acknowledged.
+    std::this_thread::sleep_for(5s);
+    proxy->SetDown(false);
+    PumpUntil([&] { return bob.client.PlayerCount() == 1; });
+    EXPECT_EQ(bob.events.size(), 10u);
 }
 
 TEST_F(RelayTest, LinkOutlastsALongFrameButNotACutLine) {

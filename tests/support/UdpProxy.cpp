@@ -27,7 +27,7 @@ void UdpProxy::Step() {
 }
 
 void UdpProxy::Hold(Delayed datagram) {
-    if (std::bernoulli_distribution(_quality.loss)(_random)) return;
+    if (_isDown || std::bernoulli_distribution(_quality.loss)(_random)) return;
     const std::chrono::milliseconds jitter(
         std::uniform_int_distribution<long>(0, _quality.jitter.count())(_random));
     _held.emplace(Clock::now() + _quality.delay + jitter, std::move(datagram));

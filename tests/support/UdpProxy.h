@@ -27,6 +27,8 @@ public:
     std::uint16_t Port() const { return _front.Port(); }
     /// Nothing passes from now on, as if the other end had been killed.
     void Cut() { _isCut = true; }
+    /// Every datagram is lost until the line is back, as if it had dropped out for a while.
+    void SetDown(bool isDown) { _isDown = isDown; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -48,6 +50,7 @@ private:
     std::map<std::uint16_t, UdpSocket> _backs;
     std::multimap<Clock::time_point, Delayed> _held;
     std::atomic<bool> _isCut = false;
+    std::atomic<bool> _isDown = false;
     std::jthread _thread;
 };
 

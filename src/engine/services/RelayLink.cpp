@@ -46,9 +46,14 @@ private:
         return _peer != nullptr;
     }
 
+    /// What was sent reliably is waited for as long as the relay keeps answering: ENet ends the
+    /// link once it falls silent for the silence limit, however bad the line. Only the goodbye
+    /// itself, whose acknowledgement may never come, is waited for no longer than the close limit.
     void HangUp() {
         SendQueued();
         enet_peer_disconnect_later(_peer, 0);
+        while (_state != State::Ended && _peer->state == ENET_PEER_STATE_DISCONNECT_LATER)
+            Receive();
         const auto deadline = Clock::now() + CloseLimit;
         while (_state != State::Ended && Clock::now() < deadline)
             Receive();
