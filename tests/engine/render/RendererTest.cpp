@@ -164,6 +164,12 @@ TEST_F(RendererTest, AnOpaqueVeilOverTheViewLooksTheSameWithoutTheWorldBehindIt)
     covering->OwnMaterial().color.a = 0.5f;
     Draw();
     EXPECT_NEAR(At({-2, 0, 3}).g, 128, 2);
+
+    // So does it once it leaves part of the view open, as masks that frame a view do.
+    covering->OwnMaterial().color.a = 1.0f;
+    covering->Object().SetLocalPosition({25.2f, 0, 0.5f});
+    Draw();
+    EXPECT_EQ(At({-2, 0, 3}).g, 255);
 }
 
 TEST_F(RendererTest, OverlaysClipAndShareCallsBetweenPicturesAndGlyphs) {
