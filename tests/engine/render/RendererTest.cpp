@@ -153,17 +153,29 @@ TEST_F(RendererTest, AnOpaqueVeilOverTheViewLooksTheSameWithoutTheWorldBehindIt)
     MeshRenderer* const plain = veil(false);
     const DrawStats behind = Draw();
     const Image seen = picture;
+    // A headset's two eyes, wider than the screen, are veiled as one.
+    const Rect window{{-1.2f, -1.2f}, {1.2f, 1.2f}};
+    const Eye eyes[] = {{.position = {-0.032f, 0, 0}, .window = window},
+                        {.position = {0.032f, 0, 0}, .window = window}};
+    const DrawStats behindBoth = Draw(eyes);
     DestroyNow(plain->Object());
     MeshRenderer* const covering = veil(true);
     const DrawStats veiled = Draw();
     EXPECT_TRUE(std::ranges::equal(picture.Pixels(), seen.Pixels()));
     EXPECT_EQ(Middle(), Green);
     EXPECT_LT(veiled.drawCalls, behind.drawCalls);
+    EXPECT_LT(Draw(eyes).drawCalls, behindBoth.drawCalls) << "both eyes";
 
     // Once it lets anything through, the world is drawn again.
     covering->OwnMaterial().color.a = 0.5f;
     Draw();
     EXPECT_NEAR(At({-2, 0, 3}).g, 128, 2);
+
+    // So does it once it leaves part of the view open, as masks that frame a view do.
+    covering->OwnMaterial().color.a = 1.0f;
+    covering->Object().SetLocalPosition({25.2f, 0, 0.5f});
+    Draw();
+    EXPECT_EQ(At({-2, 0, 3}).g, 255);
 }
 
 TEST_F(RendererTest, OverlaysClipAndShareCallsBetweenPicturesAndGlyphs) {

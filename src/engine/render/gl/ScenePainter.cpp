@@ -13,6 +13,34 @@ namespace {
 constexpr float SmallestPixels = 0.5f;
 constexpr float SmallestCasterPixels = 3.0f;
 
+/// Whether `point` lies within the convex `corners`, wound either way.
+bool IsWithin(Vec2 point, const std::array<Vec2, 4>& corners) {
+    int onLeft = 0;
+    for (std::size_t index = 0; index < corners.size(); ++index) {
+        const Vec2 edge = corners[(index + 1) % corners.size()] - corners[index];
+        const Vec2 toPoint = point - corners[index];
+        onLeft += edge.x * toPoint.y - edge.y * toPoint.x > 0.0f ? 1 : 0;
+    }
+    return onLeft == 0 || onLeft == std::ssize(corners);
+}
+
+/// Whether the surface of `renderer`, taken to lie flat in its own x and y as a quad does, fills
+/// all of what `view` shows. Masks that frame a view leave its middle open.
+bool FillsView(const MeshRenderer& renderer, const View& view) {
+    const Bounds& bounds = renderer.GetMesh()->GetBounds();
+    const Mat4 toClip = view.viewProjection * renderer.Object().Matrix();
+    const std::array<Vec2, 4> local{Vec2(bounds.min), Vec2(bounds.max.x, bounds.min.y),
+                                    Vec2(bounds.max), Vec2(bounds.min.x, bounds.max.y)};
+    std::array<Vec2, 4> corners;
+    for (std::size_t index = 0; index < local.size(); ++index) {
+        const Vec4 clip = toClip * Vec4(local[index], bounds.Center().z, 1.0f);
+        if (clip.w <= 0.0f) return false;
+        corners[index] = Vec2(clip) / clip.w;
+    }
+    return std::ranges::all_of(std::array{Vec2(-1), Vec2(1, -1), Vec2(1), Vec2(-1, 1)},
+                               [&](Vec2 viewCorner) { return IsWithin(viewCorner, corners); });
+}
+
 struct Sphere {
     Vec3 center;
     float radius;
@@ -124,7 +152,7 @@ bool ScenePainter::IsVeiled(const View& view) const {
         const Material* const material = renderer->GetMaterial().get();
         return material && material->coversView && material->stage != DrawStage::World &&
                !material->texture && material->color.a >= 1.0f && renderer->GetMesh() &&
-               view.Shows(renderer->Object().Layer());
+               view.Shows(renderer->Object().Layer()) && FillsView(*renderer, view);
     });
 }
 
