@@ -128,9 +128,8 @@ private:
     void Wait(double seconds) {
         const double end = Time::Precise() + seconds;
         const std::int64_t last = Time::PicturesShown() + PressPictures;
-        Await("the headset to show the game", [&] {
-            return Time::Precise() >= end && Time::PicturesShown() >= last;
-        });
+        Await("the headset to show the game",
+              [&] { return Time::Precise() >= end && Time::PicturesShown() >= last; });
     }
 
     template <class Condition>

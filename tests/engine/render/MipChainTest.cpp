@@ -44,7 +44,8 @@ TEST(MipChainTest, RemakingAChangedAreaGivesWhatAWholeRemakingWould) {
         MipChain chain(image);
         for (int trial = 0; trial < 6; ++trial) {
             const Int2 origin(random() % size.x, random() % size.y);
-            const Int2 extent(1 + random() % (size.x - origin.x), 1 + random() % (size.y - origin.y));
+            const Int2 extent(1 + random() % (size.x - origin.x),
+                              1 + random() % (size.y - origin.y));
             const Image patch = Noise(extent, random);
             for (int y = 0; y < extent.y; ++y) {
                 for (int x = 0; x < extent.x; ++x) {

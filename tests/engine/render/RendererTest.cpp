@@ -281,8 +281,8 @@ TEST_F(RendererTest, APatchSentAgainReachesEveryLevelOfTheTexture) {
     EXPECT_TRUE(std::ranges::equal(onDevice(0, image.Size()).Pixels(), image.Pixels()));
     for (std::size_t index = 0; index < expected.Levels().size(); ++index) {
         const Image& level = expected.Levels()[index];
-        EXPECT_TRUE(std::ranges::equal(
-            onDevice(static_cast<int>(index + 1), level.Size()).Pixels(), level.Pixels()))
+        EXPECT_TRUE(std::ranges::equal(onDevice(static_cast<int>(index + 1), level.Size()).Pixels(),
+                                       level.Pixels()))
             << "level " << index + 1;
     }
 }

@@ -143,8 +143,8 @@ void DeviceTexture::Send(int level, const Image& image, PixelArea area) {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, image.Width());
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, area.origin.x);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, area.origin.y);
-    glTexSubImage2D(_target, level, area.origin.x, area.origin.y, area.size.x, area.size.y,
-                    GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
+    glTexSubImage2D(_target, level, area.origin.x, area.origin.y, area.size.x, area.size.y, GL_RGBA,
+                    GL_UNSIGNED_BYTE, image.Pixels().data());
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
