@@ -79,6 +79,16 @@ protected:
         if (!hasHappened) throw std::runtime_error("Waited in vain");
     }
 
+    /// Pumps this player alone, as a flood goes on.
+    static bool IsSeatedWithin(Player& player, std::chrono::seconds patience) {
+        return support::WaitUntil(
+            [&] {
+                player.client.Pump(player);
+                return player.client.PlayerCount() > 0;
+            },
+            patience);
+    }
+
     Player& Seat(Player& player) {
         PumpUntil([&] { return player.client.PlayerCount() > 0; });
         return player;
@@ -319,12 +329,7 @@ TEST_F(RelayTest, AFloodOfUnconfirmedConnectionsLocksNobodyOutAndDrawsLittle) {
     stranger.Request(port, 1024);
     // Unchecked, the flood holds every slot for half a minute.
     Player& ann = Add("Ann");
-    EXPECT_TRUE(support::WaitUntil(
-        [&] {
-            ann.client.Pump(ann);
-            return ann.client.PlayerCount() > 0;
-        },
-        10s));
+    EXPECT_TRUE(IsSeatedWithin(ann, 10s));
 
     // Past the limit no more answers come to the requests that were let in.
     std::this_thread::sleep_for(3 * ConnectionGate::ConfirmationLimit);
@@ -342,12 +347,7 @@ TEST_F(RelayTest, AFloodFromManySocketsOfOneHostHoldsFewSlots) {
     for (Stranger& stranger : strangers)
         stranger.Request(port, int{ConnectionGate::MaxUnconfirmedPerAddress});
     Player& ann = Add("Ann");
-    EXPECT_TRUE(support::WaitUntil(
-        [&] {
-            ann.client.Pump(ann);
-            return ann.client.PlayerCount() > 0;
-        },
-        10s));
+    EXPECT_TRUE(IsSeatedWithin(ann, 10s));
 
     std::this_thread::sleep_for(3 * ConnectionGate::ConfirmationLimit);
     std::size_t admitted = 0;
@@ -374,12 +374,7 @@ TEST_F(RelayTest, UnconfirmedConnectionsGiveTheirSlotsBack) {
 
     // Every slot is taken now. Unchecked, they stay so for half a minute.
     Player& ann = Add("Ann");
-    EXPECT_TRUE(support::WaitUntil(
-        [&] {
-            ann.client.Pump(ann);
-            return ann.client.PlayerCount() > 0;
-        },
-        10s));
+    EXPECT_TRUE(IsSeatedWithin(ann, 10s));
 }
 
 TEST_F(RelayTest, AReceiverThatStopsReadingIsDroppedAndItsMemoryFreed) {

@@ -10,9 +10,7 @@
 
 namespace support {
 
-ChildProcess::ChildProcess(std::vector<std::string> command, std::filesystem::path logFile)
-    : _logFile(std::move(logFile)) {
-    command.front() = engine::Files::ProgramFolder() / command.front();
+pid_t Spawn(std::vector<std::string> command, const std::filesystem::path& logFile) {
     std::vector<char*> arguments;
     for (std::string& word : command)
         arguments.push_back(word.data());
@@ -20,12 +18,23 @@ ChildProcess::ChildProcess(std::vector<std::string> command, std::filesystem::pa
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, _logFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, S_IRUSR | S_IWUSR);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, logFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, S_IRUSR | S_IWUSR);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const int error = posix_spawn(&_id, arguments[0], &actions, nullptr, arguments.data(), environ);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t process = 0;
+    const int error =
+        posix_spawn(&process, arguments[0], &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) throw engine::Error("Cannot start {}", command.front());
+    return process;
+}
+
+ChildProcess::ChildProcess(std::vector<std::string> command, std::filesystem::path logFile)
+    : _logFile(std::move(logFile)) {
+    command.front() = engine::Files::ProgramFolder() / command.front();
+    std::filesystem::remove(_logFile);
+    _id = Spawn(std::move(command), _logFile);
 }
 
 std::string ChildProcess::Output() const {

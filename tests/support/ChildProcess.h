@@ -10,6 +10,10 @@
 
 namespace support {
 
+/// Starts `command`, a program's path and its arguments, with nothing to read and all that it
+/// prints added to `logFile`. Throws an `engine::Error` when it cannot start.
+pid_t Spawn(std::vector<std::string> command, const std::filesystem::path& logFile);
+
 /// One of our programs, running beside the test. It is killed when the test ends.
 class ChildProcess {
 public:
