@@ -567,6 +567,15 @@ TEST_F(RelayTest, AFullRelaySeatsEveryNewcomerAndKeepsItsMatches) {
     ExpectLinked(bob, ann);
 }
 
+TEST_F(RelayTest, ARelayFullOfMatchesTurnsANewcomerAway) {
+    Restart({.maxClients = 2});
+    auto [ann, bob] = AddPair();
+    Crowd crowd(port);
+    crowd.Arrive({"127.0.0.9"}, 1);
+    EXPECT_EQ(crowd.LetGo(Farewell::RelayFull), 1u);
+    ExpectLinked(ann, bob);
+}
+
 TEST_F(RelayTest, QuietRoomsAndLongWaitsEndButMatchesGoOn) {
     Restart({.waitLimit = 3s, .quietLimit = 3s});
     silenceLimit = 1h;
