@@ -24,6 +24,7 @@ struct Options {
     std::string keyFile;
     std::vector<std::string> hostNames;
     std::size_t connectionsPerAddress = server::WebLimits().connectionsPerAddress;
+    std::size_t relayClientsPerAddress = server::RelaySettings().maxClientsPerAddress;
 };
 
 /// Connections wait without a thread; these carry the traffic, answer from the databases and hash
@@ -51,6 +52,9 @@ void Declare(CLI::App& app, Options& options) {
     key->check(CLI::ExistingFile)->needs(certificate);
     app.add_option("--connections-per-address", options.connectionsPerAddress,
                    "How many connections one client address may hold open")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--relay-clients-per-address", options.relayClientsPerAddress,
+                   "How many relay seats one client address may hold")
         ->check(CLI::PositiveNumber);
     app.add_option("--name", options.hostNames,
                    "Names or addresses of this server, for the certificate made at first start")
@@ -94,7 +98,9 @@ void Serve(const Options& options) {
          .hashThreadCount = HashThreadCount,
          .limits = {.connectionsPerAddress = options.connectionsPerAddress}});
     const auto relay =
-        server::RelayServer::Start({.bindAddress = options.bindAddress, .port = options.relayPort});
+        server::RelayServer::Start({.bindAddress = options.bindAddress,
+                                    .port = options.relayPort,
+                                    .maxClientsPerAddress = options.relayClientsPerAddress});
     if (!relay) {
         throw engine::Error("Cannot listen on UDP {}:{}", options.bindAddress, options.relayPort);
     }

@@ -20,7 +20,12 @@ void KeepRelay(const std::stop_token& stop, std::uint16_t port) {
     std::unique_lock lock(mutex);
     std::condition_variable_any pause;
     while (!stop.stop_requested()) {
-        if (!relay) relay = RelayServer::Start({.port = port, .maxClients = MaxLocalClients});
+        // Every copy of the game comes from the one loopback address.
+        if (!relay) {
+            relay = RelayServer::Start({.port = port,
+                                        .maxClients = MaxLocalClients,
+                                        .maxClientsPerAddress = MaxLocalClients});
+        }
         pause.wait_for(lock, stop, TakeoverInterval, [] { return false; });
     }
 }

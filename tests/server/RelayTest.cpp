@@ -1,9 +1,11 @@
 #include "engine/services/RelayClient.h"
 #include "engine/services/RelayLink.h"
+#include "engine/services/RelayTransport.h"
 #include "server/LocalServers.h"
 #include "server/relay/ConnectionGate.h"
 #include "server/relay/RelayRooms.h"
 #include "server/relay/RelayServer.h"
+#include "support/LogCapture.h"
 #include "support/UdpProxy.h"
 #include "support/WaitUntil.h"
 
@@ -11,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <list>
+#include <random>
 
 namespace {
 
@@ -361,9 +364,9 @@ TEST_F(RelayTest, AFloodFromManySocketsOfOneHostHoldsFewSlots) {
 }
 
 TEST_F(RelayTest, UnconfirmedConnectionsGiveTheirSlotsBack) {
-    constexpr std::size_t SlotCount = 4;
-    Restart({.maxClients = SlotCount});
-    std::vector<Stranger> strangers(SlotCount);
+    const server::RelaySettings small{.maxClients = 4, .spareSlots = 2};
+    Restart(small);
+    std::vector<Stranger> strangers(small.maxClients + small.spareSlots);
     for (Stranger& stranger : strangers)
         stranger.Request(port, 1);
     ASSERT_TRUE(support::WaitUntil([&] {
@@ -413,6 +416,191 @@ TEST_F(RelayTest, LocalRelayIsSharedAndTakenOver) {
     PumpUntil([&] { return !ann.client.IsConnected() && !bob.client.IsConnected(); });
     auto [nextAnn, nextBob] = AddPair();
     ExpectLinked(nextAnn, nextBob);
+}
+
+/// A bare client from any address of 127.0.0.0/8, in a room of its own: its version is its own.
+class Squatter {
+public:
+    Squatter(std::uint16_t port, const std::string& from, std::string_view version)
+        : _hello(
+              FrameWriter(Request::Hello).Number(std::uint64_t{++lastKey}).Text(version).Text("")) {
+        ENetAddress local{.port = 0};
+        enet_address_set_host_ip(&local, from.c_str());
+        _host = CreateHost(&local, 1);
+        ENetAddress relay{.port = port};
+        enet_address_set_host_ip(&relay, "127.0.0.1");
+        if (_host) _peer = enet_host_connect(_host.get(), &relay, ChannelCount, 0);
+        if (!_peer) throw std::runtime_error("Cannot connect from " + from);
+    }
+
+    void Pump() {
+        if (hasEnded) return;
+        Service(*_host, 0ms, [this](const ENetEvent& event) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) Send(*_peer, _hello.Bytes());
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                hasEnded = true;
+                reason = static_cast<Farewell>(event.data);
+            }
+            if (event.type != ENET_EVENT_TYPE_RECEIVE) return;
+            const auto notice =
+                FrameReader({event.packet->data, event.packet->dataLength}).Number<Notice>();
+            if (notice == Notice::Welcome) Send(*_peer, FrameWriter(Request::CreateRoom).Bytes());
+            if (notice == Notice::Created) isSeated = true;
+        });
+    }
+
+    bool IsSeated() const { return isSeated && !hasEnded; }
+    bool HasSettled() const { return isSeated || hasEnded; }
+
+    static inline std::uint64_t lastKey = 1 << 20;
+    bool isSeated = false;
+    bool hasEnded = false;
+    Farewell reason{};
+
+private:
+    FrameWriter _hello;
+    Host _host{nullptr, &enet_host_destroy};
+    ENetPeer* _peer = nullptr;
+};
+
+/// Clients of a stranger, each from its own socket.
+class Crowd {
+public:
+    explicit Crowd(std::uint16_t port) : _port(port) {}
+
+    /// `count` clients from each of the addresses, at once.
+    std::vector<Squatter*> Arrive(const std::vector<std::string>& addresses, int count) {
+        std::vector<Squatter*> wave;
+        for (const std::string& address : addresses) {
+            for (int i = 0; i < count; ++i)
+                wave.push_back(&_all.emplace_back(_port, address, fmt::format("s{}", _all.size())));
+        }
+        if (!support::WaitUntil([&] {
+                Pump();
+                return std::ranges::all_of(wave, &Squatter::HasSettled);
+            })) {
+            throw std::runtime_error("The crowd waited in vain");
+        }
+        return wave;
+    }
+
+    void Pump() {
+        for (Squatter& squatter : _all)
+            squatter.Pump();
+    }
+
+    std::size_t Seated() const { return std::ranges::count_if(_all, &Squatter::IsSeated); }
+    std::size_t LetGo(Farewell reason) const {
+        return std::ranges::count(_all, reason, &Squatter::reason);
+    }
+
+private:
+    std::uint16_t _port;
+    std::list<Squatter> _all;
+};
+
+/// Addresses spread over 127.0.0.0/8, apart from 127.0.0.1, where the players are.
+std::vector<std::string> StrangeAddresses(std::size_t count, std::mt19937& random) {
+    std::vector<std::string> addresses;
+    while (addresses.size() < count) {
+        const std::uint32_t bits = random() & 0xFFFFFF;
+        if (bits <= 1 || (bits & 0xFF) == 0 || (bits & 0xFF) == 0xFF) continue;
+        addresses.push_back(
+            fmt::format("127.{}.{}.{}", bits >> 16, (bits >> 8) & 0xFF, bits & 0xFF));
+    }
+    return addresses;
+}
+
+TEST_F(RelayTest, OneAddressHoldsAHandfulOfSeatsAndOthersStillGetIn) {
+    constexpr std::size_t PerAddress = 3;
+    Restart({.maxClients = 16, .maxClientsPerAddress = PerAddress});
+    Crowd crowd(port);
+    crowd.Arrive({"127.0.0.2"}, 40);
+    EXPECT_EQ(crowd.Seated(), PerAddress);
+    EXPECT_EQ(crowd.LetGo(Farewell::AddressFull), 40 - PerAddress);
+    EXPECT_EQ(relay->ClientCount(), PerAddress);
+
+    // The limit is the address's, however many ports it uses, and no other address's.
+    crowd.Arrive({"127.0.0.2"}, 5);
+    EXPECT_EQ(crowd.Seated(), PerAddress);
+    crowd.Arrive({"127.0.0.3", "127.1.2.3"}, 1);
+    EXPECT_EQ(crowd.Seated(), PerAddress + 2);
+    auto [ann, bob] = AddPair();
+    ExpectLinked(ann, bob);
+}
+
+TEST_F(RelayTest, AFullRelaySeatsEveryNewcomerAndKeepsItsMatches) {
+    constexpr std::size_t Seats = 12;
+    constexpr int Rounds = 6;
+    // Ann, Bob and Cat come from one address.
+    Restart({.maxClients = Seats, .maxClientsPerAddress = 3});
+    const support::LogCapture log;
+    auto [ann, bob] = AddPair();
+    // Only a clean farewell can end Cat's link.
+    silenceLimit = 1h;
+    Player& cat = Seat(Add("Cat"));
+
+    std::mt19937 random;
+    Crowd crowd(port);
+    std::vector<Squatter*> firstWave;
+    std::size_t seatedNewcomers = 0;
+    std::size_t mostSeats = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        const auto wave = crowd.Arrive(StrangeAddresses(5, random), 2);
+        if (round == 0) firstWave = wave;
+        mostSeats = std::max(mostSeats, relay->ClientCount());
+        // A newcomer from yet another address, after the crowd has filled every seat.
+        const auto newcomer = crowd.Arrive(StrangeAddresses(1, random), 1);
+        seatedNewcomers += newcomer.front()->IsSeated();
+        mostSeats = std::max(mostSeats, relay->ClientCount());
+    }
+    EXPECT_EQ(seatedNewcomers, Rounds);
+    EXPECT_LE(mostSeats, Seats);
+    // The crowd's last arrivals hold the seats that the match leaves; Cat went first.
+    EXPECT_EQ(crowd.LetGo(Farewell::SeatNeeded), Rounds * 11 - (Seats - 2));
+    EXPECT_TRUE(std::ranges::none_of(firstWave, &Squatter::IsSeated));
+
+    PumpUntil([&] { return !cat.notes.empty(); });
+    EXPECT_THAT(cat.notes, ElementsAre("created 1 master", "joined 1 master", "failed 0"));
+    EXPECT_EQ(log.Count("The relay closed the connection: this client had waited longest"), 1);
+    ExpectLinked(ann, bob);
+    ExpectLinked(bob, ann);
+}
+
+TEST_F(RelayTest, ARelayFullOfMatchesTurnsANewcomerAway) {
+    Restart({.maxClients = 2});
+    auto [ann, bob] = AddPair();
+    Crowd crowd(port);
+    crowd.Arrive({"127.0.0.9"}, 1);
+    EXPECT_EQ(crowd.LetGo(Farewell::RelayFull), 1u);
+    ExpectLinked(ann, bob);
+}
+
+TEST_F(RelayTest, QuietRoomsAndLongWaitsEndButMatchesGoOn) {
+    Restart({.waitLimit = 3s, .quietLimit = 3s});
+    silenceLimit = 1h;
+    auto [ann, bob] = AddPair();
+    Player& cat = Seat(Add("Cat"));
+    Player& dan = Seat(Add("Dan"));
+    PumpUntil([&] { return cat.client.PlayerCount() == 2; });
+    Player& eve = Seat(Add("Eve"));
+
+    auto lastEvent = std::chrono::steady_clock::now();
+    const auto hasFailed = [](const Player& player) {
+        return !player.notes.empty() && player.notes.back().starts_with("failed");
+    };
+    PumpUntil([&] {
+        if (std::chrono::steady_clock::now() - lastEvent > 100ms) {
+            dan.client.RaiseEvent(1, {}, Delivery::Unreliable);
+            lastEvent = std::chrono::steady_clock::now();
+        }
+        return hasFailed(ann) && hasFailed(bob) && hasFailed(eve);
+    });
+    for (const Player* gone : {&ann, &bob, &eve})
+        EXPECT_THAT(gone->notes.back(), testing::StartsWith("failed 0"));
+    EXPECT_FALSE(hasFailed(cat) || hasFailed(dan));
+    ExpectLinked(cat, dan);
+    EXPECT_EQ(relay->ClientCount(), 2u);
 }
 
 TEST(RelayRoomsTest, OnlyTheMasterLocksAndNobodyMeetsTheirOwnOldLink) {

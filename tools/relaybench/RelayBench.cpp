@@ -1,12 +1,15 @@
 // Loads one relay on loopback with rooms at the message rate of a full match, and reports what
 // arrived and how much of a core the relay used. Then it measures the delay of one room's events
 // and the memory of the process, unloaded and under two floods: connection requests that are
-// never confirmed, and receivers that stop reading. Exits with 1 when a reliable event went
-// missing or a flood kept a client out.
+// never confirmed, and receivers that stop reading. Last, crowds from one address and from many
+// ask for more seats than the relay has, while a player from elsewhere tries to get in. Every
+// client comes from an address of its own in 127.0.0.0/8, as players do. Exits with 1 when a
+// reliable event went missing, a flood kept a client out or a crowd kept the player out.
 
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/services/RelayTransport.h"
+#include "server/WebServer.h"
 #include "server/relay/ConnectionGate.h"
 #include "server/relay/RelayServer.h"
 
@@ -17,6 +20,7 @@
 #include <ctime>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <span>
 
@@ -39,6 +43,11 @@ struct Options {
     double rates[ChannelCount] = {20.0, 500.0};
 };
 
+/// An address of its own for each player of the load, apart from those of the crowds.
+std::string PlayerAddress(int index) {
+    return fmt::format("127.1.{}.{}", index / 250, index % 250 + 1);
+}
+
 struct Tally {
     long sent[ChannelCount] = {};
     long received[ChannelCount] = {};
@@ -48,17 +57,26 @@ struct Tally {
 /// A bare client. It has no thread of its own, so that one thread can play hundreds.
 class Player {
 public:
-    Player(std::uint16_t port, int room, std::uint64_t clientKey, Tally& tally)
+    /// Players of one room share its number as their version, and only they meet.
+    Player(std::uint16_t port, const std::string& from, int room, std::uint64_t clientKey,
+           Tally& tally)
         : _hello(FrameWriter(Request::Hello).Number(clientKey).Text(std::to_string(room)).Text("")),
           _tally(tally) {
+        ENetAddress local{.port = 0};
+        enet_address_set_host_ip(&local, from.c_str());
+        _host = CreateHost(&local, 1);
+        if (!_host) throw engine::Error("Cannot open another socket");
         ENetAddress address{.port = port};
         enet_address_set_host_ip(&address, "127.0.0.1");
-        if (!_host) throw engine::Error("Cannot open another socket");
         _peer = enet_host_connect(_host.get(), &address, ChannelCount, 0);
     }
 
     bool IsPaired() const { return _isPaired; }
     bool IsGreeted() const { return _isGreeted; }
+    /// In a room, alone or not, and still connected.
+    bool IsSeated() const { return _isSeated && !_farewell; }
+    /// Why the relay closed the connection, once it has.
+    const std::optional<Farewell>& LetGo() const { return _farewell; }
     const std::vector<double>& Delays() const { return _delays; }
 
     /// An event that carries the time it was sent, of `size` bytes in all.
@@ -79,9 +97,16 @@ public:
         }
     }
 
+    /// Tells the relay at once, as a player who leaves does.
+    void Leave() {
+        if (!_farewell) enet_peer_disconnect_now(_peer, 0);
+    }
+
     void Pump() {
+        if (_farewell) return;
         Service(*_host, 0ms, [this](const ENetEvent& event) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) Send(*_peer, _hello.Bytes());
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) _farewell = Farewell(event.data);
             if (event.type != ENET_EVENT_TYPE_RECEIVE) return;
             Handle(FrameReader({event.packet->data, event.packet->dataLength}));
         });
@@ -94,8 +119,9 @@ private:
         case Notice::CreateFailed:
             return Send(*_peer, FrameWriter(Request::JoinRandomRoom).Bytes());
         case Notice::JoinFailed: return Send(*_peer, FrameWriter(Request::CreateRoom).Bytes());
+        case Notice::Created: _isSeated = true; return;
         case Notice::Joined:
-        case Notice::PlayerEntered: _isPaired = true; return;
+        case Notice::PlayerEntered: _isSeated = _isPaired = true; return;
         case Notice::Event: return Count(reader);
         default: return;
         }
@@ -122,10 +148,12 @@ private:
     /// Apart from the two channel numbers that the load's events carry as their code.
     static constexpr std::uint8_t StampCode = 7;
 
-    Host _host = CreateHost(nullptr, 1);
+    Host _host{nullptr, &enet_host_destroy};
     ENetPeer* _peer = nullptr;
     FrameWriter _hello;
     Tally& _tally;
+    std::optional<Farewell> _farewell;
+    bool _isSeated = false;
     bool _isPaired = false;
     bool _isGreeted = false;
     std::vector<double> _delays;
@@ -164,7 +192,7 @@ bool Measure(const Options& options) {
     Tally tally;
     std::deque<Player> players;
     for (int i = 0; i < 2 * options.roomCount; ++i)
-        players.emplace_back(relay->Port(), i / 2, i, tally);
+        players.emplace_back(relay->Port(), PlayerAddress(i), i / 2, i, tally);
     const auto arePaired = [&](double) { return std::ranges::all_of(players, &Player::IsPaired); };
     if (!RunFrames(players, SettleLimit, arePaired)) throw engine::Error("Not all rooms filled");
 
@@ -267,7 +295,7 @@ FloodFigures MeasureDelays(const server::RelayServer& relay, double seconds, Loa
     Tally tally;
     std::deque<Player> probe;
     for (int i = 0; i < 2; ++i)
-        probe.emplace_back(relay.Port(), -1, 1000000 + i, tally);
+        probe.emplace_back(relay.Port(), PlayerAddress(1000 + i), -1, 1000000 + i, tally);
     const auto arePaired = [&](double) { return std::ranges::all_of(probe, &Player::IsPaired); };
     if (!RunFrames(probe, SettleLimit, arePaired)) throw engine::Error("The probe found no room");
 
@@ -312,7 +340,7 @@ bool MeasureFloods(const Options& options) {
             }
             stranger.CountReplies();
             if (elapsed >= 1.5 && latecomer.empty()) {
-                latecomer.emplace_back(relay->Port(), -2, 2000000, tally);
+                latecomer.emplace_back(relay->Port(), PlayerAddress(1002), -2, 2000000, tally);
             }
             for (Player& player : latecomer)
                 player.Pump();
@@ -330,7 +358,8 @@ bool MeasureFloods(const Options& options) {
     // Rooms whose joiner stops reading while its master sends the largest events.
     std::deque<Player> stalled;
     for (int i = 0; i < 2 * StalledRoomCount; ++i)
-        stalled.emplace_back(relay->Port(), 1000 + i / 2, 3000000 + i, tally);
+        stalled.emplace_back(relay->Port(), PlayerAddress(1010 + i), 1000 + i / 2, 3000000 + i,
+                             tally);
     const auto arePaired = [&](double) { return std::ranges::all_of(stalled, &Player::IsPaired); };
     if (!RunFrames(stalled, SettleLimit, arePaired)) throw engine::Error("Not all rooms filled");
     std::vector<Player*> senders;
@@ -352,6 +381,132 @@ bool MeasureFloods(const Options& options) {
     return connectSeconds.has_value();
 }
 
+/// Clients that each open a room of their own and wait in it; whoever is let go comes back at once.
+class Crowd {
+public:
+    Crowd(std::uint16_t port, int size, int addressCount)
+        : _port(port), _addressCount(addressCount) {
+        for (int i = 0; i < size; ++i)
+            Arrive();
+    }
+
+    void Pump() {
+        for (auto& client : _clients) {
+            client->Pump();
+            if (!client->LetGo()) continue;
+            ++_letGo[*client->LetGo()];
+            client = MakeClient();
+        }
+    }
+
+    std::size_t Seated() const {
+        return std::ranges::count_if(_clients,
+                                     [](const auto& client) { return client->IsSeated(); });
+    }
+    long LetGo(Farewell reason) const {
+        const auto found = _letGo.find(reason);
+        return found == _letGo.end() ? 0 : found->second;
+    }
+
+private:
+    void Arrive() { _clients.push_back(MakeClient()); }
+
+    std::unique_ptr<Player> MakeClient() {
+        const int address = _arrivals % _addressCount;
+        const int room = 10'000'000 + _arrivals;
+        ++_arrivals;
+        return std::make_unique<Player>(
+            _port, fmt::format("127.200.{}.{}", address / 250, address % 250 + 1), room,
+            5'000'000 + static_cast<std::uint64_t>(room), _tally);
+    }
+
+    std::uint16_t _port;
+    int _addressCount;
+    int _arrivals = 0;
+    Tally _tally;
+    std::vector<std::unique_ptr<Player>> _clients;
+    std::map<Farewell, long> _letGo;
+};
+
+struct SeatFigures {
+    int seatedTries = 0;
+    double longestWait = 0.0;
+    std::size_t mostSeated = 0;
+    std::size_t mostClients = 0;
+    bool isMatchOn = false;
+};
+
+/// While the crowd asks, a player from another address tries to get a seat, once a second.
+SeatFigures MeasureSeats(const Options& options, int crowdSize, int addressCount) {
+    constexpr int Tries = 9;
+    constexpr double TryInterval = 1.0;
+    constexpr double SeatPatience = 10.0;
+    const auto relay = server::RelayServer::Start({});
+    if (!relay) throw engine::Error("Cannot start a relay");
+    // A match that is under way when the crowd comes, and must go on.
+    Tally tally;
+    std::deque<Player> match;
+    for (int i = 0; i < 2; ++i)
+        match.emplace_back(relay->Port(), PlayerAddress(2000 + i), -3, 6'000'000 + i, tally);
+    const auto arePaired = [&](double) { return std::ranges::all_of(match, &Player::IsPaired); };
+    if (!RunFrames(match, SettleLimit, arePaired)) throw engine::Error("The match found no room");
+
+    Crowd crowd(relay->Port(), crowdSize, addressCount);
+    SeatFigures figures;
+    std::deque<Player> outsider;
+    double triedAt = 0.0;
+    int tryCount = 0;
+    const double seconds = std::max(options.floodSeconds, Tries * TryInterval + SeatPatience);
+    RunFrames(match, Seconds(seconds), [&](double elapsed) {
+        match.front().SendStamp();
+        crowd.Pump();
+        figures.mostSeated = std::max(figures.mostSeated, crowd.Seated());
+        figures.mostClients = std::max(figures.mostClients, relay->ClientCount());
+        for (Player& player : outsider)
+            player.Pump();
+        const bool isWaiting = !outsider.empty() && !outsider.front().IsSeated();
+        if (!outsider.empty() && !isWaiting && outsider.front().IsGreeted()) {
+            ++figures.seatedTries;
+            figures.longestWait = std::max(figures.longestWait, elapsed - triedAt);
+            outsider.front().Leave();
+            outsider.clear();
+        }
+        if (isWaiting && elapsed - triedAt < SeatPatience) return false;
+        outsider.clear();
+        if (tryCount < Tries && elapsed - triedAt >= TryInterval) {
+            outsider.emplace_back(relay->Port(), PlayerAddress(3000 + tryCount), -4,
+                                  7'000'000 + tryCount, tally);
+            ++tryCount;
+            triedAt = elapsed;
+        }
+        return false;
+    });
+    figures.isMatchOn =
+        !match.back().Delays().empty() &&
+        std::ranges::none_of(match, [](const Player& p) { return p.LetGo().has_value(); });
+    fmt::print(
+        "{:<22} {} clients from {} address{}: the crowd held {} seats at most, the relay {}; "
+        "{} turned away for their address, {} let go for a newcomer\n",
+        "", crowdSize, addressCount, addressCount == 1 ? "" : "es", figures.mostSeated,
+        figures.mostClients, crowd.LetGo(Farewell::AddressFull), crowd.LetGo(Farewell::SeatNeeded));
+    fmt::print("{:<22} the player got a seat {} times of {}, after {:.2f} s at most; the match "
+               "{}\n",
+               "", figures.seatedTries, Tries, figures.longestWait,
+               figures.isMatchOn ? "went on" : "was cut");
+    return figures;
+}
+
+bool MeasureSeatAttacks(const Options& options) {
+    constexpr int CrowdSize = 1100;
+    fmt::print("\nCrowds that greet, open a room each and wait, and come back when let go:\n");
+    bool isHeld = true;
+    for (const int addressCount : {1, CrowdSize / 4}) {
+        const SeatFigures figures = MeasureSeats(options, CrowdSize, addressCount);
+        isHeld = isHeld && figures.seatedTries == 9 && figures.isMatchOn;
+    }
+    return isHeld;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -368,8 +523,11 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1.0, 60.0));
     try {
         app.parse(argc, argv);
+        server::RaiseOpenFileLimit();
         const bool isComplete = Measure(options);
-        return MeasureFloods(options) && isComplete ? EXIT_SUCCESS : EXIT_FAILURE;
+        const bool areFloodsHeld = MeasureFloods(options);
+        const bool areSeatsHeld = MeasureSeatAttacks(options);
+        return isComplete && areFloodsHeld && areSeatsHeld ? EXIT_SUCCESS : EXIT_FAILURE;
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
     } catch (const engine::Error& error) {

@@ -14,6 +14,18 @@ using relay::FrameWriter;
 using relay::Notice;
 using relay::Request;
 
+std::string_view Explain(relay::Farewell reason) {
+    using enum relay::Farewell;
+    switch (reason) {
+    case Misbehaved: return "this client broke its rules";
+    case AddressFull: return "this address holds as many clients as it may";
+    case RelayFull: return "every seat is taken by a match";
+    case SeatNeeded: return "this client had waited longest, and a newcomer needed the seat";
+    case Idle: return "this client's room waited too long";
+    }
+    return "";
+}
+
 std::uint64_t NewClientKey() {
     std::random_device entropy;
     return std::uniform_int_distribution<std::uint64_t>()(entropy);
@@ -151,6 +163,9 @@ void RelayClient::HandlePlayerLeft(RelayListener& listener) {
 }
 
 void RelayClient::HandleLinkLost(RelayListener& listener) {
+    if (const std::string_view reason = Explain(_link->Reason()); !reason.empty()) {
+        Log::Warning("The relay closed the connection: {}", reason);
+    }
     auto other = std::move(_state.other);
     Disconnect();
     _state.other = std::move(other);

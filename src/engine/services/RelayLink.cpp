@@ -69,7 +69,10 @@ private:
     void Receive() {
         relay::Service(*_host, PollInterval, [this](const ENetEvent& event) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) _state = State::Connected;
-            if (event.type == ENET_EVENT_TYPE_DISCONNECT) _state = State::Ended;
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
+                _state = State::Ended;
+                _link._reason = static_cast<relay::Farewell>(event.data);
+            }
             if (event.type != ENET_EVENT_TYPE_RECEIVE) return;
             const ENetPacket& packet = *event.packet;
             const std::scoped_lock lock(_link._mutex);

@@ -23,6 +23,8 @@ public:
     /// Delivers what was sent reliably, then ends. Destruction does the same and waits for it.
     void Close() { _thread.request_stop(); }
     bool HasEnded() const { return _hasEnded; }
+    /// What the relay said when it closed the link; 0 while it has not.
+    relay::Farewell Reason() const { return _reason; }
 
 private:
     class Session;
@@ -36,6 +38,7 @@ private:
     std::vector<Outgoing> _outgoing;
     std::vector<relay::Frame> _received;
     std::atomic<bool> _hasEnded = false;
+    std::atomic<relay::Farewell> _reason{};
     std::jthread _thread;
 };
 

@@ -12,8 +12,9 @@
 /// that many bytes; `rest` is whatever remains, possibly nothing.
 ///
 /// Channel 0 is reliable and ordered and carries every kind. Channel 1 is unreliable and sequenced
-/// and carries events only. A client leaves its room by closing the connection, and the relay
-/// closes the connection of a client that breaks these rules.
+/// and carries events only. A client leaves its room by closing the connection. The relay closes
+/// the connection of a client that breaks these rules, and of one that it lets go, saying why in
+/// the data of ENet's disconnect.
 namespace engine::relay {
 
 inline constexpr std::uint16_t DefaultPort = 47450;
@@ -54,6 +55,21 @@ enum class Notice : std::uint8_t {
     PlayerLeft,
     /// u32 sender id, u8 code, rest content.
     Event,
+};
+
+/// Why the relay closed a connection. 0 gives no reason: the relay stopped, or the line fell
+/// silent.
+enum class Farewell : std::uint32_t {
+    /// The client broke the rules, or stopped reading.
+    Misbehaved = 1,
+    /// Its address already holds as many clients as the relay allows one address.
+    AddressFull,
+    /// Every seat is held by players in rooms of two.
+    RelayFull,
+    /// It had waited longest without another player, and a newcomer needed the seat.
+    SeatNeeded,
+    /// It waited too long without another player, or its room of two stayed quiet too long.
+    Idle,
 };
 
 using Frame = std::vector<std::uint8_t>;

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scenes.h"
 #include "engine/services/Online.h"
+#include "game/net/wire/PeerLog.h"
 #include "game/online/AnalyticsReporter.h"
 #include "game/online/AuthenticationManager.h"
 #include "game/shell/utilities/Yielders.h"
@@ -26,6 +27,7 @@ NetworkManager& NetworkManager::Instance() {
 }
 
 void NetworkManager::Connect() {
+    PeerLog::Summarize();
     _isDisconnecting = false;
     _isConnecting = true;
     StartConnecting();
@@ -36,6 +38,7 @@ void NetworkManager::Disconnect() {
     OnStatusChanged.Raise(NetworkStatus::Disconnected);
     Online::Relay().Disconnect();
     _networkMessageHandlers.clear();
+    PeerLog::Summarize();
 }
 
 void NetworkManager::DisconnectLater(float delaySeconds) {

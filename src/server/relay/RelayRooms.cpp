@@ -38,6 +38,12 @@ void RelayRooms::Remove(ClientId id) {
     Notify(*partner, Notice::PlayerLeft);
 }
 
+std::optional<RelayRooms::ClientId> RelayRooms::PartnerOf(ClientId id) const {
+    const auto found = _members.find(id);
+    if (found == _members.end() || !found->second.partner) return std::nullopt;
+    return found->second.partner->id;
+}
+
 bool RelayRooms::Greet(ClientId from, FrameReader& reader) {
     const Member member{.id = from,
                         .clientKey = reader.Number<std::uint64_t>(),

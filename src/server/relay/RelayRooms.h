@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 namespace server {
@@ -23,6 +24,8 @@ public:
     void Remove(ClientId id);
 
     bool HasGreeted(ClientId id) const { return _members.contains(id); }
+    /// The other member of its room of two, if it is in one.
+    std::optional<ClientId> PartnerOf(ClientId id) const;
     std::size_t RoomCount() const { return _rooms.size(); }
 
 private:

@@ -34,7 +34,9 @@ public:
         : _queuedBySlot(host->peerCount), _host(std::move(host)), _gate(*_host),
           _settings(settings), _idsBySlot(_host->peerCount),
           _rooms([this](ClientId to, const Frame& frame, std::uint8_t channel) {
-              Queue(_clients.at(to), frame, channel);
+              Client& client = _clients.at(to);
+              Note(client, FrameReader(frame).Number<Notice>());
+              Queue(client, frame, channel);
           }) {}
 
     ~Loop() {
@@ -45,6 +47,7 @@ public:
 
     std::uint16_t Port() const { return _host->address.port; }
     std::size_t RoomCount() const { return _rooms.RoomCount(); }
+    std::size_t ClientCount() const { return _clients.size(); }
     std::size_t QueuedBytes() const {
         return std::accumulate(_queuedBySlot.begin(), _queuedBySlot.end(), std::size_t{0});
     }
@@ -66,8 +69,14 @@ public:
 private:
     struct Client {
         ENetPeer* peer;
+        /// Its IP address, as ENet keeps it.
+        enet_uint32 host;
         Clock::time_point greetingDeadline;
         int frameAllowance;
+        /// Since when it has had nobody in its room, or no room; none while it has a partner.
+        std::optional<Clock::time_point> aloneSince;
+        /// Its last event, or the meeting of its room's two.
+        Clock::time_point lastActive;
         bool isOverfull = false;
     };
 
@@ -75,9 +84,56 @@ private:
 
     void Admit(ENetPeer& peer) {
         Forget(peer);
+        _idsBySlot[peer.incomingPeerID] = 0;
+        const enet_uint32 host = peer.address.host;
+        if (SeatsOf(host) >= _settings.maxClientsPerAddress) {
+            return Close(peer, Farewell::AddressFull);
+        }
+        if (_clients.size() >= _settings.maxClients && !LetLongestWaitingGo()) {
+            return Close(peer, Farewell::RelayFull);
+        }
         ConfigurePeer(peer, _settings.silenceLimit);
+        const auto now = Clock::now();
         _idsBySlot[peer.incomingPeerID] = ++_lastId;
-        _clients[_lastId] = {&peer, Clock::now() + _settings.silenceLimit, BurstSize()};
+        _clients[_lastId] = {.peer = &peer,
+                             .host = host,
+                             .greetingDeadline = now + _settings.silenceLimit,
+                             .frameAllowance = BurstSize(),
+                             .aloneSince = now,
+                             .lastActive = now};
+        ++_clientsByHost[host];
+    }
+
+    std::size_t SeatsOf(enet_uint32 host) const {
+        const auto found = _clientsByHost.find(host);
+        return found == _clientsByHost.end() ? 0 : found->second;
+    }
+
+    /// Whoever has waited longest with nobody in its room gives its seat up. Players in a room of
+    /// two keep theirs.
+    bool LetLongestWaitingGo() {
+        const Client* longest = nullptr;
+        for (const auto& [id, client] : _clients) {
+            if (!client.aloneSince) continue;
+            if (!longest || *client.aloneSince < *longest->aloneSince) longest = &client;
+        }
+        if (!longest) return false;
+        Drop(*longest->peer, Farewell::SeatNeeded);
+        return true;
+    }
+
+    /// The rooms' changes show in the notices that announce them.
+    static void Note(Client& client, Notice notice) {
+        const auto now = Clock::now();
+        switch (notice) {
+        case Notice::Joined:
+        case Notice::PlayerEntered:
+            client.aloneSince.reset();
+            client.lastActive = now;
+            return;
+        case Notice::PlayerLeft: client.aloneSince = now; return;
+        default: return;
+        }
     }
 
     void Receive(const ENetEvent& event) {
@@ -86,8 +142,10 @@ private:
         auto& [id, client] = *found;
         const std::span frame(event.packet->data, event.packet->dataLength);
         if (--client.frameAllowance < 0 || !_rooms.Handle(id, frame, event.channelID)) {
-            Drop(*event.peer);
+            return Drop(*event.peer, Farewell::Misbehaved);
         }
+        if (FrameReader(frame).Number<Request>() == Request::Event)
+            client.lastActive = Clock::now();
     }
 
     /// ENet frees a packet once it is acknowledged or its peer is gone, and then takes it off the
@@ -116,34 +174,53 @@ private:
             if (client.isOverfull) overfull.push_back(client.peer);
         }
         for (ENetPeer* peer : overfull)
-            Drop(*peer);
+            Drop(*peer, Farewell::Misbehaved);
         // The allocator keeps what ENet frees for later, unless told to return it.
         if (!overfull.empty()) malloc_trim(0);
     }
 
     void Review(Clock::time_point now) {
         _nextReview = now + ReviewInterval;
-        std::vector<ENetPeer*> unwanted;
+        std::vector<std::pair<ENetPeer*, Farewell>> unwanted;
         for (auto& [id, client] : _clients) {
             client.frameAllowance =
                 std::min(client.frameAllowance + _settings.maxFramesPerSecond, BurstSize());
             if (now > client.greetingDeadline && !_rooms.HasGreeted(id)) {
-                unwanted.push_back(client.peer);
+                unwanted.emplace_back(client.peer, Farewell::Misbehaved);
+            } else if (IsIdle(id, client, now)) {
+                unwanted.emplace_back(client.peer, Farewell::Idle);
             }
         }
-        for (ENetPeer* peer : unwanted)
-            Drop(*peer);
+        for (const auto& [peer, farewell] : unwanted)
+            Drop(*peer, farewell);
     }
 
-    void Drop(ENetPeer& peer) {
+    /// Both members of a quiet room are idle alike.
+    bool IsIdle(ClientId id, const Client& client, Clock::time_point now) const {
+        if (client.aloneSince) return now - *client.aloneSince > _settings.waitLimit;
+        const std::optional<ClientId> partner = _rooms.PartnerOf(id);
+        const auto lastActive = partner
+                                    ? std::max(client.lastActive, _clients.at(*partner).lastActive)
+                                    : client.lastActive;
+        return now - lastActive > _settings.quietLimit;
+    }
+
+    void Drop(ENetPeer& peer, Farewell farewell) {
         Forget(peer);
-        enet_peer_disconnect_now(&peer, 0);
+        Close(peer, farewell);
+    }
+
+    static void Close(ENetPeer& peer, Farewell farewell) {
+        enet_peer_disconnect_now(&peer, static_cast<enet_uint32>(farewell));
     }
 
     void Forget(const ENetPeer& peer) {
         const ClientId id = _idsBySlot[peer.incomingPeerID];
+        const auto found = _clients.find(id);
+        if (found == _clients.end()) return;
+        if (--_clientsByHost[found->second.host] == 0) _clientsByHost.erase(found->second.host);
+        _clients.erase(found);
         _rooms.Remove(id);
-        _clients.erase(id);
     }
 
     /// Bytes that ENet holds for each peer slot. Its packets point here, so it outlives the host.
@@ -155,6 +232,7 @@ private:
     std::vector<ClientId> _idsBySlot;
     ClientId _lastId = 0;
     std::unordered_map<ClientId, Client> _clients;
+    std::unordered_map<enet_uint32, std::size_t> _clientsByHost;
     RelayRooms _rooms;
     Clock::time_point _nextReview;
 };
@@ -162,7 +240,7 @@ private:
 std::unique_ptr<RelayServer> RelayServer::Start(const RelaySettings& settings) {
     ENetAddress address{.host = 0, .port = settings.port};
     if (enet_address_set_host(&address, settings.bindAddress.c_str()) != 0) return nullptr;
-    Host host = CreateHost(&address, settings.maxClients);
+    Host host = CreateHost(&address, settings.maxClients + settings.spareSlots);
     if (!host) return nullptr;
     enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, SocketBufferSize);
     enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, SocketBufferSize);
@@ -174,6 +252,7 @@ RelayServer::RelayServer(std::unique_ptr<Loop> loop)
           while (!stop.stop_requested()) {
               _loop->Step();
               _roomCount = _loop->RoomCount();
+              _clientCount = _loop->ClientCount();
               _queuedBytes = _loop->QueuedBytes();
           }
       }) {}

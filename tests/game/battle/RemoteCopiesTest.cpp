@@ -7,6 +7,7 @@
 #include "game/net/NetworkManager.h"
 #include "game/net/sync/DeadReckoner.h"
 #include "game/net/sync/NetworkEntity.h"
+#include "game/net/wire/PeerLog.h"
 #include "support/BattleTest.h"
 
 namespace Zelkova {
@@ -156,6 +157,34 @@ TEST_F(RemoteCopies, HearNothingFromAGunsCrewInTheNameOfTheGun) {
     PlaceDummy("WehrmachtRifle", {0, 50}).Object().Add<NetworkEntity>().SetNetworkId(4);
     Step(3);
     EXPECT_EQ(equipped.EntityNetworkId, 4);
+}
+
+TEST_F(RemoteCopies, CountWhatTheyCannotFollowRatherThanLogEachTime) {
+    constexpr int Count = 500;
+    PlaceCopy("Tiger");
+    ShootNetworkMessage shot;
+    shot.GunId = 99;
+    VehicleComponentDamagedNetworkMessage damage;
+    damage.ComponentNetworkId = 99;
+    IsAimingNetworkMessage aiming;
+    const std::size_t before = log.Lines().size();
+    for (int i = 0; i < Count; ++i) {
+        Receive(shot);
+        Receive(damage);
+        Receive(aiming);
+    }
+    EXPECT_EQ(log.Lines().size() - before, 2 * PeerLog::LoggedRepeats);
+
+    NetworkManager::Instance().Disconnect();
+    EXPECT_EQ(log.Lines().size() - before, 2 * PeerLog::LoggedRepeats + 2);
+    EXPECT_EQ(log.Count(fmt::format("{} more like this came from the other client: Received "
+                                    "message for non existent … id",
+                                    2 * Count - PeerLog::LoggedRepeats)),
+              1);
+    EXPECT_EQ(log.Count(fmt::format("{} more like this came from the other client: Received "
+                                    "IsAiming message for entity without soldier",
+                                    Count - PeerLog::LoggedRepeats)),
+              1);
 }
 
 TEST_F(RemoteCopies, DecideNothingThemselves) {

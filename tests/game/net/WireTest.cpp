@@ -3,6 +3,7 @@
 #include "game/net/NetworkManager.h"
 #include "game/net/platoon/MultiplayerPreferences.h"
 #include "game/net/platoon/MultiplayerUnitRepository.h"
+#include "game/net/wire/PeerLog.h"
 #include "support/GameTest.h"
 
 namespace Zelkova {
@@ -163,6 +164,34 @@ TEST_F(WireTest, OnlySoundEventsReachLivingHandlers) {
 
     EXPECT_EQ(receiver.heard, (std::vector{true, true, false}));
     EXPECT_EQ(log.Problems(), std::vector<std::string>{"Received invalid messageId of 15"});
+}
+
+TEST_F(WireTest, AHostileStreamIsCountedNotRepeated) {
+    constexpr int Count = 1000;
+    NetworkManager& network = NetworkManager::Instance();
+    // Twenty platoon members that nobody knows, each worth a line, and a message that does not
+    // exist.
+    const Bytes strangers(1 + WireUnitSlots, 0xEE);
+    const std::size_t before = log.Lines().size();
+    for (int i = 0; i < Count; ++i) {
+        network.HandleRelayEvent(0, strangers, 0);
+        network.HandleRelayEvent(42, Bytes{}, 0);
+    }
+    EXPECT_EQ(log.Lines().size() - before, 2 * PeerLog::LoggedRepeats);
+    EXPECT_EQ(log.Count("Received unrecognized platoon member unique id of 238"),
+              PeerLog::LoggedRepeats);
+
+    network.Disconnect();
+    EXPECT_EQ(log.Count("19997 more like this came from the other client: Received unrecognized "
+                        "platoon member unique id of …"),
+              1);
+    EXPECT_EQ(log.Count("997 more like this came from the other client: Received invalid "
+                        "messageId of …"),
+              1);
+    network.Disconnect();
+    network.HandleRelayEvent(42, Bytes{}, 0);
+    EXPECT_EQ(log.Lines().size() - before, 2 * PeerLog::LoggedRepeats + 3);
+    EXPECT_EQ(log.Lines().back(), "Received invalid messageId of 42");
 }
 
 TEST_F(WireTest, APlatoonKeepsToItsBudgetAndItsOrder) {

@@ -8,6 +8,7 @@
 #include "game/net/NetworkManager.h"
 #include "game/net/sync/DeadReckoner.h"
 #include "game/net/sync/NetworkEntityReceiver.h"
+#include "game/net/wire/PeerLog.h"
 #include "game/scenario/ScenarioState.h"
 
 namespace Zelkova {
@@ -43,7 +44,7 @@ Routine NetworkEntity::RegisterNextFrame() {
 VehicleComponent* NetworkEntity::FindPart(std::uint8_t id, std::string_view kind) const {
     const auto entry = _componentsByNetworkId.find(id);
     if (entry != _componentsByNetworkId.end() && entry->second) return entry->second;
-    Log::Warning("Received message for non existent {} id", kind);
+    PeerLog::Warning("Received message for non existent {} id", kind);
     return nullptr;
 }
 
@@ -51,7 +52,7 @@ void NetworkEntity::Follow(const DeadReckonNetworkMessage& message) {
     if (_deadReckoner) {
         _deadReckoner->HandleNetworkMessage(message);
     } else {
-        Log::Warning("Received dead reckon message but this has no dead reckoner");
+        PeerLog::Warning("Received dead reckon message but this has no dead reckoner");
     }
 }
 
@@ -70,9 +71,10 @@ void NetworkEntity::HandleNetworkMessage(const ShootNetworkMessage& message) {
     if (auto* const gun = dynamic_cast<Gun*>(part)) {
         gun->HandleNetworkMessage(message);
     } else if (part) {
-        Log::Warning("Invalid receiving vehicle component for ShootNetworkMessage with GunId {}: "
-                     "found a {} instead",
-                     message.GunId, ClassName(typeid(*part)));
+        PeerLog::Warning(
+            "Invalid receiving vehicle component for ShootNetworkMessage with GunId {}: "
+            "found a {} instead",
+            message.GunId, ClassName(typeid(*part)));
     }
 }
 
@@ -100,7 +102,7 @@ void NetworkEntity::HandleNetworkMessage(const IsAimingNetworkMessage& message) 
     if (_soldier) {
         _soldier->HandleNetworkMessage(message);
     } else {
-        Log::Warning("Received IsAiming message for entity without soldier");
+        PeerLog::Warning("Received IsAiming message for entity without soldier");
     }
 }
 
@@ -108,7 +110,7 @@ void NetworkEntity::HandleNetworkMessage(const IsEquippedForCloseAssaultNetworkM
     if (_soldier) {
         _soldier->HandleNetworkMessage(message);
     } else {
-        Log::Warning(
+        PeerLog::Warning(
             "Received IsEquippedForCloseAssaultNetworkMessage message for entity without soldier");
     }
 }

@@ -1,7 +1,7 @@
 #include "game/net/wire/NetworkMessage.h"
 
-#include "engine/core/Log.h"
 #include "game/net/wire/NetworkMessages.h"
+#include "game/net/wire/PeerLog.h"
 
 namespace Zelkova {
 namespace {
@@ -21,7 +21,7 @@ std::array<NetworkMessage*, 256> IndexById() {
 NetworkMessage* NetworkMessage::Deserialize(std::uint8_t messageId,
                                             std::span<const std::uint8_t> buffer) {
     NetworkMessage* const message = NetworkMessageRegistry::GetNetworkMessage(messageId);
-    if (!message) engine::Log::Error("Received invalid messageId of {}", messageId);
+    if (!message) PeerLog::Error("Received invalid messageId of {}", messageId);
     return message && message->Deserialize(buffer) ? message : nullptr;
 }
 

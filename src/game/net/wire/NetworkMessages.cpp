@@ -5,6 +5,7 @@
 #include "engine/scene/Services.h"
 #include "game/net/platoon/MultiplayerPreferences.h"
 #include "game/net/platoon/MultiplayerUnitRepository.h"
+#include "game/net/wire/PeerLog.h"
 
 namespace Zelkova {
 
@@ -54,7 +55,7 @@ void PlatoonCompositionNetworkMessage::Read(WireReader& reader) {
         if (const PlatoonUnitPtr unit = FindUnit(uniqueId)) {
             Platoon->AddUnit(unit);
         } else {
-            Log::Error("Received unrecognized platoon member unique id of {}", uniqueId);
+            PeerLog::Error("Received unrecognized platoon member unique id of {}", uniqueId);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/scene/Services.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/net/platoon/MultiplayerPreferences.h"
+#include "game/net/wire/PeerLog.h"
 #include "game/scenario/ScenarioState.h"
 #include "game/scenario/ScenariosRepository.h"
 #include "game/scenario/spawning/TeamSpawner.h"
@@ -154,7 +155,8 @@ void LobbyViewModel::Apply(const InitializeScenarioNetworkMessage& setUp) {
     const ScenarioPtr scenario =
         catalogue ? catalogue->GetByUniqueId(setUp.ScenarioUniqueId) : nullptr;
     if (!scenario || scenario->gameMode != GameMode::Multiplayer) {
-        return Log::Error("Received a set-up for the unknown scenario {}", setUp.ScenarioUniqueId);
+        return PeerLog::Error("Received a set-up for the unknown scenario {}",
+                              setUp.ScenarioUniqueId);
     }
     _scenario = scenario;
     TeamSpawner::SetSpawnLocationRandomizer(setUp.SpawnLocationRandomizer);
