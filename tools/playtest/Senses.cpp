@@ -65,6 +65,8 @@ struct Sighting {
     /// In pixels from the bottom left of the picture; none where some of it is behind the eye.
     std::optional<Rect> onScreen;
     float alpha = 0.0f;
+    /// A panel in the world is read from its -z side; from the other, its text is mirrored.
+    bool isFacing = true;
 };
 
 std::optional<Rect> ScreenRect(Canvas& canvas, Graphic& graphic) {
@@ -82,11 +84,18 @@ std::optional<Rect> ScreenRect(Canvas& canvas, Graphic& graphic) {
     return Rect{Vec2(bounds.min), Vec2(bounds.max)};
 }
 
+bool IsFacingTheEye(Canvas& canvas, const Graphic& graphic) {
+    const Camera* const camera = Camera::Main();
+    if (!canvas.IsWorldSpace() || !camera) return true;
+    const SceneObject& object = graphic.Object();
+    return Dot(object.Position() - camera->Object().Position(), object.Forward()) > 0.0f;
+}
+
 std::vector<Sighting> SeeGraphics() {
     std::vector<Sighting> seen;
     VisitSeenGraphics([&](Canvas& canvas, Graphic& graphic, const GraphicContext& context) {
-        seen.push_back(
-            {&graphic, ScreenRect(canvas, graphic), context.alpha * graphic.GetColor().a});
+        seen.push_back({&graphic, ScreenRect(canvas, graphic), context.alpha * graphic.GetColor().a,
+                        IsFacingTheEye(canvas, graphic)});
     });
     return seen;
 }
@@ -104,9 +113,11 @@ std::string_view HindranceOf(Label& label, const Sighting& sighting,
     const Rect picture{Vec2(0.0f),
                        Camera::Main() ? Camera::Main()->PixelSize() : Input::ScreenSize()};
     if (!sighting.onScreen || !picture.Contains(sighting.onScreen->Center())) return "out of view";
+    if (!sighting.isFacing) return "seen from behind";
     if (sighting.alpha < MinReadableAlpha) return "too faint";
     const float localHeight = label.GetRectangle().LocalRect().Height();
-    const float pixelsPerUnit = localHeight > 0.0f ? sighting.onScreen->Height() / localHeight : 0;
+    const float pixelsPerUnit =
+        localHeight > 0.0f ? sighting.onScreen->Height() / localHeight : 0.0f;
     if (label.ShownSize() * pixelsPerUnit < MinReadablePixels) return "too small";
     const Vec2 middle = sighting.onScreen->Center();
     if (std::ranges::any_of(drawnLater,
