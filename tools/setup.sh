@@ -1,9 +1,17 @@
 # Shared by ./play and ./check, which set $root to the project's folder.
 
-# Installs whatever packages.txt lists and this machine lacks.
+# Prints the packages that the named sections of packages.txt list.
+listed_packages() {
+    awk -v wanted=" $* " '
+        /^\[.*\]$/ { section = substr($0, 2, length($0) - 2); next }
+        /^(#|$)/ { next }
+        index(wanted, " " section " ") { print }' "$root/packages.txt"
+}
+
+# Installs whatever the named sections of packages.txt list and this machine lacks.
 install_packages() {
     local packages missing=() as_root=()
-    mapfile -t packages < <(grep -vE '^(#|$)' "$root/packages.txt")
+    mapfile -t packages < <(listed_packages "$@")
 
     if ! command -v apt-get >/dev/null; then
         echo "This is not a Debian system. Zelkova needs the equivalents of: ${packages[*]}" >&2
@@ -17,9 +25,17 @@ install_packages() {
     done
     [ ${#missing[@]} -gt 0 ] || return 0
 
+    local install=(apt-get install -y --no-install-recommends "${missing[@]}")
+    if [ "$(id -u)" -ne 0 ]; then
+        # sudo asks for a password on the terminal, not on its error output.
+        if ! command -v sudo >/dev/null || ! sudo -v 2>/dev/null; then
+            echo "Zelkova needs packages that only root can install: run as root" \
+                "'apt-get update && ${install[*]}'" >&2
+            exit 1
+        fi
+        as_root=(sudo)
+    fi
     echo "Installing ${missing[*]}"
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
     "${as_root[@]}" apt-get update
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y --no-install-recommends "${missing[@]}"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive "${install[@]}"
 }

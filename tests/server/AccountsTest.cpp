@@ -31,17 +31,19 @@ protected:
 };
 RUN_ON_BOTH_STORES(AccountsTest);
 
-TEST_P(AccountsTest, AccountIsMadeOnFirstSightAndBelongsToTheDevice) {
+TEST_P(AccountsTest, AccountIsMadeOnFirstSightAndBelongsToTheDeviceAndKeepsItsName) {
     Device ann = Player("ann");
     EXPECT_EQ(ann.Earn(100).errors, "");
     EXPECT_EQ(ann.Earn(25).errors, "");
     const auto first = ann.Authenticate("Ann");
 
     Device restarted = Player("ann");
-    const auto second = restarted.Authenticate("'); DROP TABLE--");
+    const auto second = restarted.Authenticate("Private Jones");
     EXPECT_EQ(second.userId, first.userId);
-    EXPECT_EQ(second.displayName, "'); DROP TABLE--");
+    EXPECT_EQ(second.displayName, "Ann");
     EXPECT_EQ(restarted.Xp(), 125);
+    EXPECT_EQ(restarted.Rename("'); DROP TABLE--").errors, "");
+    EXPECT_EQ(restarted.Authenticate("Private Jones").displayName, "'); DROP TABLE--");
     EXPECT_NE(Player("bob").Authenticate("Ann").userId, first.userId);
 
     const std::string secret = engine::Files::Read(folder / "ann").substr(33);

@@ -22,7 +22,11 @@ constexpr float PatienceSeconds = 3.0f;
 constexpr float AimTolerance = 0.25f;
 
 std::string DescribeView() {
-    return fmt::format("the labels read \"{}\"", fmt::join(VisibleTexts(), "\", \""));
+    std::vector<std::string> read;
+    for (Reading& reading : ReadLabels()) {
+        if (reading.hindrance.empty()) read.push_back(std::move(reading.text));
+    }
+    return fmt::format("the labels read \"{}\"", fmt::join(read, "\", \""));
 }
 
 /// An active object by its name, or by a path such as "SecondBoat/Squad/Leader" from one.
@@ -112,11 +116,18 @@ void Player::Click(const std::string& text) {
 }
 
 void Player::ExpectText(const std::string& text, float seconds) {
-    const auto isShown = [&] {
-        return std::ranges::any_of(
-            VisibleTexts(), [&](const std::string& shown) { return Text::Contains(shown, text); });
+    const auto isRead = [&] {
+        return std::ranges::any_of(ReadLabels(), [&](const Reading& reading) {
+            return reading.hindrance.empty() && Text::Contains(reading.text, text);
+        });
     };
-    if (!_stage.PlayUntil(isShown, seconds)) throw Error("{}", DescribeView());
+    if (_stage.PlayUntil(isRead, seconds)) return;
+    for (const Reading& reading : ReadLabels()) {
+        if (Text::Contains(reading.text, text)) {
+            throw Error("\"{}\" is {}; {}", reading.text, reading.hindrance, DescribeView());
+        }
+    }
+    throw Error("{}", DescribeView());
 }
 
 void Player::ExpectLog(const std::string& text, float seconds) {

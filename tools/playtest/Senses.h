@@ -10,8 +10,16 @@
 
 namespace playtest {
 
-/// The texts that can be read, whichever way the player faces.
-std::vector<std::string> VisibleTexts();
+/// A label as the player sees it from where he looks.
+struct Reading {
+    std::string text;
+    /// Why it cannot be read, such as "covered"; empty when it can.
+    std::string_view hindrance;
+};
+
+/// Every label drawn, from the hindmost to the foremost. One can be read only where it is in view,
+/// strong enough, large enough and not behind a panel drawn over it.
+std::vector<Reading> ReadLabels();
 
 struct Control {
     /// In the world, or in pixels on a screen-space canvas.

@@ -38,6 +38,12 @@ void SetAside(const fs::path& file) {
     Log::Warning("The device secret is damaged; it was moved to {}", damaged.string());
 }
 
+/// Anything by that name, a link to nowhere too: writing a new secret there would fail.
+bool IsTaken(const fs::path& file) {
+    std::error_code error;
+    return fs::symlink_status(file, error).type() != fs::file_type::not_found;
+}
+
 /// None when the file cannot be read at all: a folder, a device or a file without access.
 std::optional<std::string> ReadStored(const fs::path& file) {
     try {
@@ -53,7 +59,7 @@ std::string LoadDeviceSecret(const std::filesystem::path& file) {
     // Two copies of the game that start at once must not each make a secret: the one made first
     // would be lost, and the device's account with it.
     for (int attempt = 0; attempt < MaxAttempts; ++attempt) {
-        if (Files::Exists(file)) {
+        if (IsTaken(file)) {
             const std::optional<std::string> stored = ReadStored(file);
             if (stored && DeviceCredential::Parse(*stored)) return *stored;
             SetAside(file);

@@ -92,7 +92,8 @@ Json AccountService::Handle(std::string_view operation, std::string_view credent
 }
 
 Json AccountService::Operate(std::string_view operation, PlayerId player, const RequestBody& body) {
-    if (operation == "authenticate" || operation == "rename") return Rename(player, body);
+    if (operation == "authenticate") return Authenticate(player, body);
+    if (operation == "rename") return Rename(player, body);
     if (operation == "details") return Details(player);
     if (operation == "event") return LogEvent(player, body);
     if (operation == "top") return Top(body);
@@ -133,6 +134,14 @@ AccountService::PlayerId AccountService::Identify(std::string_view credential,
         throw Refusal(Status::Unauthorized, "Wrong device secret");
     }
     return found->first;
+}
+
+Json AccountService::Authenticate(PlayerId player, const RequestBody& body) {
+    // The name a device sends with its login is the one it made up for itself: it names only an
+    // account that has none yet, so a reinstalled game keeps the name the player chose.
+    Rows stored = _database->Query("SELECT name FROM players WHERE id = ?", player);
+    if (stored.Next() && !stored.Text(0).empty()) return Details(player);
+    return Rename(player, body);
 }
 
 Json AccountService::Rename(PlayerId player, const RequestBody& body) {

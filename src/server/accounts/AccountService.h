@@ -31,6 +31,7 @@ private:
     PlayerId Identify(std::string_view credential, std::string_view address,
                       NewAccount& newAccount);
     engine::Json Operate(std::string_view operation, PlayerId player, const RequestBody& body);
+    engine::Json Authenticate(PlayerId player, const RequestBody& body);
     engine::Json Rename(PlayerId player, const RequestBody& body);
     engine::Json Details(PlayerId player);
     engine::Json LogEvent(PlayerId player, const RequestBody& body);

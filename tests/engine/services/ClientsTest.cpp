@@ -162,6 +162,26 @@ TEST(DeviceSecretTest, AFolderInItsPlaceIsSetAsideLikeAnyDamage) {
     EXPECT_TRUE(log.Contains("secret.damaged-2"));
 }
 
+TEST(DeviceSecretTest, ALinkThatLeadsNowhereIsSetAsideLikeAnyDamage) {
+    const support::TempFolder folder;
+    const struct {
+        const char* name;
+        fs::path target;
+    } links[] = {{"to a missing file", folder / "gone"}, {"to itself", folder / "secret"}};
+    for (const auto& link : links) {
+        const support::LogCapture log;
+        fs::remove_all(folder / "secret.damaged");
+        fs::remove(folder / "secret");
+        fs::create_symlink(link.target, folder / "secret");
+        const std::string secret = LoadDeviceSecret(folder / "secret");
+        EXPECT_EQ(LoadDeviceSecret(folder / "secret"), secret) << link.name;
+        EXPECT_EQ(fs::read_symlink(folder / "secret.damaged"), link.target) << link.name;
+        EXPECT_FALSE(fs::is_symlink(folder / "secret")) << link.name;
+        EXPECT_FALSE(fs::exists(folder / "gone")) << link.name;
+        EXPECT_TRUE(log.Contains("secret.damaged")) << link.name;
+    }
+}
+
 TEST(DeviceSecretTest, CopiesOfTheGameStartingAtOnceAgreeOnOne) {
     constexpr int Copies = 8;
     const support::TempFolder folder;

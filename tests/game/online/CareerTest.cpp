@@ -28,6 +28,7 @@ constexpr std::string_view QuitForHome = R"(
 constexpr std::string_view OpenTheLeaderboard = R"(
     click "First Contact"
     click Leaderboard
+    look-at Menu
     expect-text "First Contact Leaders" 60
 )";
 

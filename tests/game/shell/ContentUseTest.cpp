@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 namespace Zelkova {
@@ -68,6 +69,23 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "VrCameraMount",
     // Tuning aids that log every frame.
     "WheelObserver",
+    // The proving ground's aids for looking at the game's pieces: spare points of view, one that
+    // keeps a tank in sight, and a lamp that goes with the eye. A player looks only through his
+    // own view, which the rig carries, by the light of the scene.
+    "CameraController",
+    "LookAt",
+    "SlavePose",
+    // Measures of what a scene costs, which switch its features and pieces off or fill it with a
+    // crowd that grows until the device falters; and a log of what destroys an object.
+    "DestroyLogger",
+    "DisablerPerfTool",
+    "PerfTools",
+    "RoundRobinActivator",
+    // An authoring aid that strews things when an author asks; a running scene leaves it be.
+    "Scatterer",
+    // A sprite that turns to the eye: the battle's markers and tips are on the screen, and every
+    // thing in the world has a facing of its own.
+    "FaceCamera",
     // Diagnostic panels with nothing to show but a way to dismiss them.
     "AlertViewModel",
     "DebugInputViewModel",
@@ -149,28 +167,61 @@ const std::set<std::string, std::less<>> OutOfPlay = {
     "ModalRaycasting",
 };
 
-void CollectKeys(const Json& json, std::set<std::string, std::less<>>& keys) {
+/// Gathers the keys, where a component appears as the key of its settings, and the other files
+/// that it names, such as the templates that it extends.
+void Collect(const Json& json, std::set<std::string, std::less<>>& keys,
+             std::vector<std::string>& named) {
     if (json.IsObject()) {
         for (const auto& [key, value] : json.Members()) {
             // "AudioSource#horn" is the second AudioSource of its object.
             keys.insert(key.substr(0, key.find('#')));
-            CollectKeys(value, keys);
+            Collect(value, keys, named);
         }
     } else if (json.IsArray()) {
         for (const Json& item : json.Items()) {
-            CollectKeys(item, keys);
+            Collect(item, keys, named);
         }
+    } else if (json.IsText() && json.AsText().ends_with(".json")) {
+        named.push_back(json.AsText());
     }
 }
 
-/// Every key of every JSON file under content/: a component appears as the key of its settings.
+/// Every key of the content that a player can meet: the scenes that the game lists and what they
+/// name, and the files that no content names, which the game opens itself. A scene that the game
+/// does not list, such as a developer's proving ground, opens only from the command line.
 std::set<std::string, std::less<>> ContentKeys() {
     const std::filesystem::path root = Content::ShareFolder() / "content";
-    std::set<std::string, std::less<>> keys;
+    std::map<std::string, Json> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (entry.path().extension() != ".json") continue;
         const std::string path = entry.path().lexically_relative(root).generic_string();
-        CollectKeys(Content::ReadJson(path), keys);
+        files.emplace(path, Content::ReadJson(path));
+    }
+
+    std::set<std::string, std::less<>> keys;
+    std::set<std::string, std::less<>> isNamed;
+    for (const auto& [path, json] : files) {
+        std::vector<std::string> named;
+        Collect(json, keys, named);
+        isNamed.insert(named.begin(), named.end());
+    }
+    std::vector<std::string> toVisit;
+    for (const auto& [path, json] : files) {
+        if (!path.starts_with("scenes/") && !isNamed.contains(path)) toVisit.push_back(path);
+    }
+    for (const std::string& scene :
+         Content::ReadJson("scenes.json").As<std::vector<std::string>>()) {
+        toVisit.push_back(fmt::format("scenes/{}.json", scene));
+    }
+
+    keys.clear();
+    std::set<std::string, std::less<>> visited;
+    while (!toVisit.empty()) {
+        const std::string path = std::move(toVisit.back());
+        toVisit.pop_back();
+        const auto file = files.find(path);
+        if (file == files.end() || !visited.insert(path).second) continue;
+        Collect(file->second, keys, toVisit);
     }
     return keys;
 }
