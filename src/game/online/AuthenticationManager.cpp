@@ -19,6 +19,9 @@ namespace {
 
 constexpr std::string_view DisplayNameKey = "DisplayName";
 constexpr std::string_view HasAuthenticatedKey = "UserHasAuthenticated";
+/// 1 while the name the player chose may not have reached the account: it was set when the service
+/// could not be reached, or the game ended before the service answered.
+constexpr std::string_view UnsentNameKey = "DisplayNameUnsent";
 constexpr int MinNameLength = 3;
 constexpr int MaxNameLength = 20;
 
@@ -45,6 +48,22 @@ void CompleteLogin(const LoginHandler& handler) {
     if (FindEmptyXpManager()) AuthenticationManager::RestoreXp();
 }
 
+void HandleNameChange(const BackendReply& reply, const std::string& name);
+
+/// A login names only a new account, so a name chosen while the service could not be reached goes
+/// to it again now, rather than giving way to the account's older name.
+void SendUnsentName(const AuthenticationReply& reply) {
+    const std::string chosen = Storage::Plain().GetString(DisplayNameKey);
+    if (Storage::Plain().GetInt(UnsentNameKey) != 1 || chosen.empty() ||
+        chosen == reply.displayName) {
+        State().displayName = reply.displayName;
+        return;
+    }
+    State().displayName = chosen;
+    Online::Backend().ChangeDisplayName(
+        chosen, [chosen](const BackendReply& renamed) { HandleNameChange(renamed, chosen); });
+}
+
 void HandleAuthentication(const AuthenticationReply& reply, const LoginHandler& handler) {
     if (reply.HasErrors()) {
         Log::Error("Error Authenticating Device: {}", reply.errors);
@@ -53,7 +72,7 @@ void HandleAuthentication(const AuthenticationReply& reply, const LoginHandler& 
     }
     Log::Info("Got auth response with displayName [{}]", reply.displayName);
     State().userId = reply.userId;
-    State().displayName = reply.displayName;
+    SendUnsentName(reply);
     CompleteLogin(handler);
 }
 
@@ -81,11 +100,15 @@ void KeepDisplayName(std::string_view name) {
     Storage::Plain().SetString(DisplayNameKey, name);
 }
 
-void HandleNameChange(const BackendReply& reply) {
+void HandleNameChange(const BackendReply& reply, const std::string& name) {
     if (reply.HasErrors()) {
         Log::Error("Error updating display name: {}", reply.errors);
-    } else {
-        Log::Info("Persisted display name change {}", AuthenticationManager::DisplayName());
+        return;
+    }
+    Log::Info("Persisted display name change {}", AuthenticationManager::DisplayName());
+    // A later change may still be on its way.
+    if (Storage::Plain().GetString(DisplayNameKey) == name) {
+        Storage::Plain().SetInt(UnsentNameKey, 0);
     }
 }
 
@@ -149,7 +172,11 @@ void AuthenticationManager::SetDisplayName(std::string_view name) {
     const std::string_view candidate = Text::Trim(name);
     if (GetDisplayNameErrors(candidate)) return;
     KeepDisplayName(candidate);
-    Online::Backend().ChangeDisplayName(candidate, HandleNameChange);
+    Storage::Plain().SetInt(UnsentNameKey, 1);
+    Online::Backend().ChangeDisplayName(candidate,
+                                        [name = std::string(candidate)](const BackendReply& reply) {
+                                            HandleNameChange(reply, name);
+                                        });
 }
 
 std::optional<std::string> AuthenticationManager::GetDisplayNameErrors(std::string_view candidate) {

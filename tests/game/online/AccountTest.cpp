@@ -95,6 +95,28 @@ TEST_F(Account, WithoutTheServiceEveryCallerHearsOfItOnce) {
     EXPECT_EQ(Xp().DevicePlayerXp(), 30);
 }
 
+TEST_F(Account, ANameChosenWhileTheServiceIsDownReachesTheAccountAtTheNextLogin) {
+    const auto authenticate = [&](std::string_view name) {
+        std::string answer;
+        Online::Backend().AuthenticateDevice(
+            name, [&](const AuthenticationReply& reply) { answer = reply.displayName; });
+        Settle();
+        return answer;
+    };
+    ASSERT_EQ(authenticate("Ann"), "Ann");
+    service.reset();
+    AuthenticationManager::SetDisplayName("Bea Lee");
+    Settle();
+
+    service.emplace(folder.Path() / "server", std::vector<std::filesystem::path>());
+    Online::Open({.serviceUrl = service->Url(), .dataFolder = folder.Path()});
+    Manager().Login({});
+    Settle();
+    EXPECT_EQ(AuthenticationManager::DisplayName(), "Bea Lee");
+    EXPECT_EQ(authenticate("Cal"), "Bea Lee");
+    EXPECT_EQ(Storage::Plain().GetInt("DisplayNameUnsent"), 0);
+}
+
 TEST_F(Account, NamesAreGeneratedAndChecked) {
     for (int draw = 0; draw < 2000; ++draw) {
         const std::string name = UsernameGenerator::GenerateUsername();
