@@ -29,6 +29,10 @@ void ReturnToBase();
 
 /// What the panels of a battle share: a canvas that answers to the main camera, whichever that is.
 class BattlePanel : public ViewModel {
+public:
+    /// One of the panels that close the battle has opened. Those that would stand in its way leave.
+    virtual void GiveWay() {}
+
 protected:
     void OnFirstFrame() override;
 
@@ -47,6 +51,32 @@ protected:
 class PressablePanel : public BattlePanel {
 public:
     void OnWillTransitionIn() override;
+};
+
+/// One of the panels that close a battle: the report, the leaderboard and the death panel. Their
+/// pages are laid out to clear each other when they stand in one place, so they keep together: the
+/// report and the leaderboard open where their own rule puts them and bring those that are up
+/// along, and the death panel, which comes a while after the death, takes the place of one that is
+/// up. The battle's other panels give way to them.
+class ClosingPanel : public PressablePanel {
+public:
+    static bool IsAnyUp();
+
+protected:
+    /// At `offset` from `reference`, facing along it, unless another closing panel is up.
+    void Arrive(const engine::SceneObject& reference, engine::Vec3 offset);
+    /// At `offset` from `reference`, facing along it, and the closing panels that are up with it.
+    void OpenAndGather(const engine::SceneObject& reference, engine::Vec3 offset);
+    /// Keeps its place from `reference` as that moves, without turning.
+    void Follow(const engine::SceneObject& reference);
+
+private:
+    static std::vector<ClosingPanel*> FindOthersUp(const ClosingPanel& panel);
+
+    void StandAt(const engine::SceneObject& place);
+    void TakeOver(const engine::SceneObject& reference);
+
+    engine::Vec3 _offset{};
 };
 
 } // namespace Zelkova

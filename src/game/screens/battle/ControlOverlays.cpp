@@ -83,7 +83,9 @@ void DesktopOverlayViewModel::OnFirstFrame() {
 }
 
 void DesktopOverlayViewModel::OnFrame() {
-    if (Input::State(Key::Escape).wentUp) SetShowingConfirmQuit(!IsShowingConfirmQuit());
+    if (Input::State(Key::Escape).wentUp) {
+        SetShowingConfirmQuit(!IsShowingConfirmQuit() && !ClosingPanel::IsAnyUp());
+    }
     if (IsShowingConfirmQuit() && Input::State(Key::Y).wentUp) ConfirmQuit();
     LearnFromInput();
     if (WouldShowKeys() != _isShowingKeys) {

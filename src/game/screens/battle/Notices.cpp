@@ -31,6 +31,10 @@ void TipViewModel::Dismiss() {
     StartRoutine(Close());
 }
 
+void TipViewModel::GiveWay() {
+    if (Object().IsActiveSelf()) StartRoutine(Close());
+}
+
 void TipViewModel::OnFirstFrame() {
     BattlePanel::OnFirstFrame();
     Messages::Subscribe<ShowTipMessage>(this, &TipViewModel::HandleShowTip);
@@ -44,7 +48,7 @@ void TipViewModel::OnFrame() {
 
 void TipViewModel::HandleShowTip(const ShowTipMessage& message) {
     const Camera* const camera = Camera::Main();
-    if (!camera) return;
+    if (!camera || ClosingPanel::IsAnyUp()) return;
     _cameraOffset = camera->ViewportPointToRay(TipViewportPoint).direction * TipDistance;
     Object().SetActive(true);
     SetTipText(message.TipText);

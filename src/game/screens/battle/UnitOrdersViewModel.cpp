@@ -136,7 +136,7 @@ void UnitOrdersViewModel::Describe(TypeBuilder<UnitOrdersViewModel>& type) {
 
 void UnitOrdersViewModel::Present(Unit* selectedUnit) {
     const SceneObject* const camera = MainCameraObject();
-    if (!camera) return;
+    if (!camera || ClosingPanel::IsAnyUp()) return;
     if (!std::exchange(_hasListedUnits, true)) ListUnits();
 
     Address(OrderableUnit(selectedUnit));
