@@ -4,6 +4,9 @@
 #include "engine/scene/Services.h"
 #include "game/battle/Common.h"
 #include "game/input/PointerModules.h"
+#include "game/screens/battle/ControlOverlays.h"
+#include "game/screens/battle/QuitPanels.h"
+#include "game/screens/battle/UnitOrdersViewModel.h"
 #include "game/shell/SceneLoader.h"
 #include "game/shell/display/CanvasTuner.h"
 
@@ -25,6 +28,15 @@ Vec3 OffsetOfOpeningPanel(const SceneObject& reference, Vec3 direction, float di
 void ReturnToBase() {
     if (auto* const loader = Services::Find<SceneLoader>()) {
         loader->TransitionToScene(std::string(SceneLoader::HomeScene), false);
+    }
+}
+
+void MakeWayForCalledPanel(const BattlePanel& opening) {
+    const std::initializer_list<BattlePanel*> called{Services::Find<UnitOrdersViewModel>(),
+                                                     Services::Find<VrQuitViewModel>(),
+                                                     FindInScenes<DesktopOverlayViewModel>()};
+    for (BattlePanel* const panel : called) {
+        if (panel && panel != &opening) panel->GiveWay();
     }
 }
 

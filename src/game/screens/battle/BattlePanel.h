@@ -53,6 +53,10 @@ public:
     void OnWillTransitionIn() override;
 };
 
+/// The order menu and the question whether to leave answer the player in the middle of his view,
+/// so the one that he calls up takes the place of the other.
+void MakeWayForCalledPanel(const BattlePanel& opening);
+
 /// One of the panels that close a battle: the report, the leaderboard and the death panel. Their
 /// pages are laid out to clear each other when they stand in one place, so they keep together: the
 /// report and the leaderboard open where their own rule puts them and bring those that are up

@@ -39,6 +39,7 @@ void VrQuitViewModel::Show() {
     }
     const SceneObject* const camera = MainCameraObject();
     if (!camera || ClosingPanel::IsAnyUp()) return;
+    MakeWayForCalledPanel(*this);
 
     Object().SetActive(true);
     _cameraOffset = OffsetOfOpeningPanel(*camera, FlatForward(*camera), PanelDistance);

@@ -214,14 +214,11 @@ TEST_F(ReportTest, OnTheDesktopEachPanelOpensWholeAndUprightWhereverThePlayerLoo
 TEST_F(ReportTest, NoPanelCoversTheButtonsOfThoseThatCloseTheBattle) {
     Tap(Key::Tab);
     Messages::Raise(ShowTipMessage{.TipText = "Halt before you fire."});
-    Tap(Key::Escape);
     Play(0.5f);
     ASSERT_TRUE(IsUp<UnitOrdersViewModel>() && IsUp<TipViewModel>());
-    ASSERT_TRUE(IsShown("LEAVE THE BATTLE?"));
     WinByKnockingOut({"PanzerIV"});
     Play(1.0f);
     EXPECT_FALSE(IsUp<UnitOrdersViewModel>() || IsUp<TipViewModel>());
-    EXPECT_FALSE(IsShown("LEAVE THE BATTLE?"));
 
     // Nor do they come back over it.
     Tap(Key::Tab);
@@ -268,6 +265,31 @@ TEST_F(PanelsTest, EscapeAsksAndOnlyThenYLeaves) {
     Tap(Key::Y);
     EXPECT_TRUE(IsLeaving());
     EXPECT_FALSE(FindInScenes<SceneTransitionTipViewModel>(Inactive::Include));
+}
+
+TEST_F(PanelsTest, TheOrderMenuAndTheQuestionTakeEachOthersPlaceAndATipWaitsBehindTheMenu) {
+    LoadCockpit();
+    Messages::Raise(ShowTipMessage{.TipText = "Mind the hedge"});
+    Tap(Key::Escape);
+    Play(0.5f);
+    ASSERT_TRUE(IsShown("LEAVE THE BATTLE?"));
+    Tap(Key::Tab);
+    Play(0.5f);
+    EXPECT_TRUE(IsUp<UnitOrdersViewModel>());
+    EXPECT_FALSE(IsShown("LEAVE THE BATTLE?"));
+    EXPECT_FALSE(The<TipViewModel>().IsVisible());
+
+    Tap(Key::Escape);
+    Play(0.5f);
+    EXPECT_TRUE(IsShown("LEAVE THE BATTLE?"));
+    EXPECT_FALSE(IsUp<UnitOrdersViewModel>());
+    EXPECT_TRUE(The<TipViewModel>().IsVisible() && IsShown("Mind the hedge"));
+
+    // Both give way to the death panel, which has its own way home.
+    Messages::Raise(DevicePlayerKilledMessage{});
+    Play(6.5f);
+    ASSERT_TRUE(IsUp<DevicePlayerKilledViewModel>());
+    EXPECT_FALSE(IsShown("LEAVE THE BATTLE?"));
 }
 
 TEST_F(PanelsTest, TheStripOfKeysTeachesEachKeyOnceAndStandsAsideForPanels) {
