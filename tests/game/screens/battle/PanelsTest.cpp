@@ -285,7 +285,7 @@ TEST_F(PanelsTest, TheOrderMenuAndTheQuestionTakeEachOthersPlaceAndATipWaitsBehi
     EXPECT_FALSE(IsUp<UnitOrdersViewModel>());
     EXPECT_TRUE(The<TipViewModel>().IsVisible() && IsShown("Mind the hedge"));
 
-    // Both give way to the death panel, which has its own way home.
+    // The question gives way to the death panel, which has its own way home.
     Messages::Raise(DevicePlayerKilledMessage{});
     Play(6.5f);
     ASSERT_TRUE(IsUp<DevicePlayerKilledViewModel>());
