@@ -30,7 +30,8 @@ void ReturnToBase();
 /// What the panels of a battle share: a canvas that answers to the main camera, whichever that is.
 class BattlePanel : public ViewModel {
 public:
-    /// One of the panels that close the battle has opened. Those that would stand in its way leave.
+    /// Another panel opens where this one would hide it or be hidden by it. Those for which that
+    /// can happen leave.
     virtual void GiveWay() {}
 
 protected:
