@@ -19,6 +19,7 @@
 #include "game/screens/battle/AfterActionReport.h"
 #include "game/screens/battle/Markers.h"
 #include "game/screens/battle/QuitPanels.h"
+#include "game/screens/menu/Leaderboard.h"
 #include "game/shell/Messages.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -236,9 +237,15 @@ TEST_F(HeadsetTest, HoldingEitherHandsAppButtonShowsWhatTheButtonsDo) {
 }
 
 /// Whether the whole panel lies in each eye's view and stands upright, facing the wearer.
+/// What is seen of a panel of the battle's end.
+SceneObject& PageOf(const ViewModel& panel) {
+    SceneObject* const page = panel.Object().FindChild("Page");
+    return page ? *page : *panel.Object().FindChild("Leaders");
+}
+
 void ExpectInBothEyes(const ViewModel& panel) {
     const SceneObject& head = Camera::Main()->Object();
-    const Rectangle::Corners corners = Rectangle::Of(panel.Object()).WorldCorners();
+    const Rectangle::Corners corners = Rectangle::Of(PageOf(panel)).WorldCorners();
     for (const float side : {-0.5f, 0.5f}) {
         const Vec3 eye = head.PointToWorld({side * TestRuntime::EyeDistance, 0, 0});
         // The outer edge of each eye's view is the wider one.
@@ -256,7 +263,7 @@ void ExpectInBothEyes(const ViewModel& panel) {
         << panel.Object().Name();
 }
 
-TEST_F(HeadsetTest, AfterADeathItsPanelAndThenTheReportShowWholeInBothEyes) {
+TEST_F(HeadsetTest, AfterADeathItsPanelThenTheReportAndTheLeaderboardShowWholeInBothEyes) {
     Start("FirstContact");
     Messages::Raise(DevicePlayerKilledMessage{});
     const auto isUp = [](const auto* panel) {
@@ -273,6 +280,15 @@ TEST_F(HeadsetTest, AfterADeathItsPanelAndThenTheReportShowWholeInBothEyes) {
     Play(2);
     CaptureEyes("death-report");
     ExpectInBothEyes(*report);
+    ExpectInBothEyes(*death);
+
+    const auto* leaders = FindInScenes<ScenarioLeaderboardViewModel>(Inactive::Include);
+    FindInScenes<AfterActionReportViewModel>()->ExitScenario();
+    ASSERT_TRUE(PlayUntil([&] { return isUp(leaders) && !isUp(report); }, 5));
+    Play(1);
+    CaptureEyes("death-leaders");
+    ExpectInBothEyes(*leaders);
+    ExpectInBothEyes(*death);
 }
 
 TEST_F(HeadsetTest, AfterAWinTheReportShowsWholeInBothEyes) {

@@ -115,7 +115,7 @@ void AfterActionReportViewModel::ExitScenario() {
 }
 
 void AfterActionReportViewModel::OnFirstFrame() {
-    PressablePanel::OnFirstFrame();
+    ClosingPanel::OnFirstFrame();
     _xpManager = Services::Find<XpManager>();
     if (_xpManager) {
         _origDevicePlayerLevel = _xpManager->DevicePlayerLevel();
@@ -132,7 +132,7 @@ void AfterActionReportViewModel::OnFirstFrame() {
 }
 
 void AfterActionReportViewModel::OnActivated() {
-    PressablePanel::OnActivated();
+    ClosingPanel::OnActivated();
     if (!_scenarioState) return;
     if (ScenarioState::IsDevicePlayerAlive()) PlaySound(Find<AudioSource>());
     StartRoutine(CountXpUp());
@@ -140,7 +140,7 @@ void AfterActionReportViewModel::OnActivated() {
 }
 
 void AfterActionReportViewModel::OnFrame() {
-    Follow();
+    if (const SceneObject* const rig = CameraRig()) Follow(*rig);
 }
 
 int AfterActionReportViewModel::Casualties(Side side, TargetClassification classification) const {
@@ -178,9 +178,8 @@ void AfterActionReportViewModel::HandleScenarioEnded() {
         .NumVehicleCasualtiesInflicted = Casualties(Side::Enemy, Vehicle)});
 
     if (const SceneObject* const rig = CameraRig()) {
-        _cameraOffset = OffsetOfOpeningPanel(*rig, rig->Forward(), ReportDistance);
+        OpenAndGather(*rig, OffsetOfOpeningPanel(*rig, rig->Forward(), ReportDistance));
     }
-    Follow();
     RaiseAllPropertiesChanged();
     Transition();
 }
@@ -194,11 +193,6 @@ void AfterActionReportViewModel::GrantMedals() {
         inventory->AdjustInventory(medal->medalName, 1);
     }
     inventory->Save();
-}
-
-void AfterActionReportViewModel::Follow() {
-    const SceneObject* const rig = CameraRig();
-    if (rig && !IsZero(_cameraOffset)) PlacePanel(Object(), *rig, _cameraOffset);
 }
 
 Routine AfterActionReportViewModel::CountXpUp() {

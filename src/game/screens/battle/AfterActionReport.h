@@ -13,7 +13,7 @@ class XpManager;
 
 /// The panel that closes a battle: the outcome, the losses, the XP counting up and the medals, one
 /// after another. It is also what grants the medals.
-class AfterActionReportViewModel : public PressablePanel {
+class AfterActionReportViewModel : public ClosingPanel {
 public:
     static void Describe(engine::TypeBuilder<AfterActionReportViewModel>& type);
 
@@ -46,7 +46,6 @@ private:
     void HandleScenarioEnded();
     void TakeLosses();
     void GrantMedals();
-    void Follow();
     engine::Routine CountXpUp();
     engine::Routine ShowMedals();
 
@@ -66,7 +65,6 @@ private:
     Medals _awardsEarned;
     bool _isDevicePlayerKilled = false;
     bool _isOpponentConnected = true;
-    engine::Vec3 _cameraOffset{};
 };
 
 /// One medal in the report's list.

@@ -29,6 +29,11 @@ void ReturnToBase();
 
 /// What the panels of a battle share: a canvas that answers to the main camera, whichever that is.
 class BattlePanel : public ViewModel {
+public:
+    /// Another panel opens where this one would hide it or be hidden by it. Those for which that
+    /// can happen leave.
+    virtual void GiveWay() {}
+
 protected:
     void OnFirstFrame() override;
 
@@ -47,6 +52,36 @@ protected:
 class PressablePanel : public BattlePanel {
 public:
     void OnWillTransitionIn() override;
+};
+
+/// The order menu and the question whether to leave answer the player in the middle of his view,
+/// so the one that he calls up takes the place of the other.
+void MakeWayForCalledPanel(const BattlePanel& opening);
+
+/// One of the panels that close a battle: the report, the leaderboard and the death panel. Their
+/// pages are laid out to clear each other when they stand in one place, so they keep together: the
+/// report and the leaderboard open where their own rule puts them and bring those that are up
+/// along, and the death panel, which comes a while after the death, takes the place of one that is
+/// up. The battle's other panels give way to them.
+class ClosingPanel : public PressablePanel {
+public:
+    static bool IsAnyUp();
+
+protected:
+    /// At `offset` from `reference`, facing along it, unless another closing panel is up.
+    void Arrive(const engine::SceneObject& reference, engine::Vec3 offset);
+    /// At `offset` from `reference`, facing along it, and the closing panels that are up with it.
+    void OpenAndGather(const engine::SceneObject& reference, engine::Vec3 offset);
+    /// Keeps its place from `reference` as that moves, without turning.
+    void Follow(const engine::SceneObject& reference);
+
+private:
+    static std::vector<ClosingPanel*> FindOthersUp(const ClosingPanel& panel);
+
+    void StandAt(const engine::SceneObject& place);
+    void TakeOver(const engine::SceneObject& reference);
+
+    engine::Vec3 _offset{};
 };
 
 } // namespace Zelkova

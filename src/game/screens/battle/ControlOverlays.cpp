@@ -83,7 +83,10 @@ void DesktopOverlayViewModel::OnFirstFrame() {
 }
 
 void DesktopOverlayViewModel::OnFrame() {
-    if (Input::State(Key::Escape).wentUp) SetShowingConfirmQuit(!IsShowingConfirmQuit());
+    if (Input::State(Key::Escape).wentUp) {
+        SetShowingConfirmQuit(!IsShowingConfirmQuit() && !ClosingPanel::IsAnyUp());
+        if (IsShowingConfirmQuit()) MakeWayForCalledPanel(*this);
+    }
     if (IsShowingConfirmQuit() && Input::State(Key::Y).wentUp) ConfirmQuit();
     LearnFromInput();
     if (WouldShowKeys() != _isShowingKeys) {

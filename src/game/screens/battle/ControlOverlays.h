@@ -16,6 +16,7 @@ public:
     void SetShowingConfirmQuit(bool isShowing);
 
     void ConfirmQuit();
+    void GiveWay() override { SetShowingConfirmQuit(false); }
 
 protected:
     void OnFirstFrame() override;
@@ -26,10 +27,10 @@ private:
     bool _isShowingConfirmQuit = false;
 };
 
-/// The desktop's overlay: Escape asks whether to leave the battle, and Y says yes. Its strip of
-/// keys is there to teach: each key shows until the player has once used it, in any battle, and the
-/// strip stands aside for the question, the binoculars, the order menu, the tips and the panels of
-/// the end.
+/// The desktop's overlay: Escape asks whether to leave the battle, and Y says yes, until a panel
+/// that closes the battle shows the way home. Its strip of keys is there to teach: each key shows
+/// until the player has once used it, in any battle, and the strip stands aside for the question,
+/// the binoculars, the order menu, the tips and the panels of the end.
 class DesktopOverlayViewModel : public ControlOverlay {
 public:
     /// What the strip names, in its order.

@@ -4,6 +4,7 @@
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/Common.h"
 #include "game/input/PointerModules.h"
+#include "game/screens/battle/UnitOrdersViewModel.h"
 #include "game/shell/Messages.h"
 #include "game/shell/TipsManager.h"
 
@@ -31,6 +32,10 @@ void TipViewModel::Dismiss() {
     StartRoutine(Close());
 }
 
+void TipViewModel::GiveWay() {
+    if (Object().IsActiveSelf()) StartRoutine(Close());
+}
+
 void TipViewModel::OnFirstFrame() {
     BattlePanel::OnFirstFrame();
     Messages::Subscribe<ShowTipMessage>(this, &TipViewModel::HandleShowTip);
@@ -40,11 +45,14 @@ void TipViewModel::OnFirstFrame() {
 void TipViewModel::OnFrame() {
     const SceneObject* const camera = MainCameraObject();
     if (camera && !IsZero(_cameraOffset)) PlacePanel(Object(), *camera, _cameraOffset);
+    // The order menu opens over the place of the tip, which waits unseen until it has gone.
+    const auto* const orders = Services::Find<UnitOrdersViewModel>();
+    SetVisible(!orders || !orders->Object().IsActiveInHierarchy());
 }
 
 void TipViewModel::HandleShowTip(const ShowTipMessage& message) {
     const Camera* const camera = Camera::Main();
-    if (!camera) return;
+    if (!camera || ClosingPanel::IsAnyUp()) return;
     _cameraOffset = camera->ViewportPointToRay(TipViewportPoint).direction * TipDistance;
     Object().SetActive(true);
     SetTipText(message.TipText);

@@ -6,7 +6,8 @@ namespace Zelkova {
 
 struct ShowTipMessage;
 
-/// Shows a tip a little above the middle of the view, for a while or until it is dismissed.
+/// Shows a tip a little above the middle of the view, for a while or until it is dismissed. Once a
+/// panel that closes the battle is up, tips are no longer of use.
 class TipViewModel : public BattlePanel {
 public:
     static void Describe(engine::TypeBuilder<TipViewModel>& type);
@@ -15,6 +16,8 @@ public:
     void SetTipText(std::string text) { Announce("TipText", _tipText, std::move(text)); }
 
     void Dismiss();
+    /// Without acknowledging the tip, which then comes again another time.
+    void GiveWay() override;
 
 private:
     void OnFirstFrame() override;

@@ -38,7 +38,8 @@ void VrQuitViewModel::Show() {
         return;
     }
     const SceneObject* const camera = MainCameraObject();
-    if (!camera) return;
+    if (!camera || ClosingPanel::IsAnyUp()) return;
+    MakeWayForCalledPanel(*this);
 
     Object().SetActive(true);
     _cameraOffset = OffsetOfOpeningPanel(*camera, FlatForward(*camera), PanelDistance);
@@ -51,6 +52,10 @@ void VrQuitViewModel::Show() {
 void VrQuitViewModel::ConfirmQuit() {
     ReturnToBase();
     TransitionOut();
+}
+
+void VrQuitViewModel::GiveWay() {
+    if (Object().IsActiveSelf()) TransitionOut();
 }
 
 void VrQuitViewModel::OnCreated() {
@@ -102,7 +107,7 @@ void DevicePlayerKilledViewModel::Restart() {
 }
 
 void DevicePlayerKilledViewModel::OnFirstFrame() {
-    PressablePanel::OnFirstFrame();
+    ClosingPanel::OnFirstFrame();
     Messages::Subscribe<DevicePlayerKilledMessage>(
         this, [this] { VelaApplication::Instance().StartApplicationRoutine(ShowLater()); });
     Messages::Subscribe<SceneChangingMessage>(this, [this] {
@@ -116,7 +121,7 @@ Routine DevicePlayerKilledViewModel::ShowLater() {
     co_await Seconds(MourningSeconds);
     if (!self) co_return;
     if (const SceneObject* const head = _vrHead ? _vrHead.Get() : MainCameraObject()) {
-        PlacePanel(Object(), *head, OffsetOfOpeningPanel(*head, head->Forward(), PanelDistance));
+        Arrive(*head, OffsetOfOpeningPanel(*head, head->Forward(), PanelDistance));
     }
     Transition();
 }

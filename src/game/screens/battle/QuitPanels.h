@@ -10,10 +10,12 @@ class VrQuitViewModel : public BattlePanel {
 public:
     static void Describe(engine::TypeBuilder<VrQuitViewModel>& type);
 
-    /// Takes it out instead if it is up already.
+    /// Takes it out instead if it is up already. Once a panel that closes the battle is up, that
+    /// one shows the way home.
     void Show();
     void ConfirmQuit();
     void CancelQuit() { TransitionOut(); }
+    void GiveWay() override;
 
 private:
     void OnCreated() override;
@@ -41,7 +43,7 @@ private:
 };
 
 /// Comes in a while after the player's death, and offers another try or the way home.
-class DevicePlayerKilledViewModel : public PressablePanel {
+class DevicePlayerKilledViewModel : public ClosingPanel {
 public:
     static void Describe(engine::TypeBuilder<DevicePlayerKilledViewModel>& type);
 

@@ -136,7 +136,8 @@ void UnitOrdersViewModel::Describe(TypeBuilder<UnitOrdersViewModel>& type) {
 
 void UnitOrdersViewModel::Present(Unit* selectedUnit) {
     const SceneObject* const camera = MainCameraObject();
-    if (!camera) return;
+    if (!camera || ClosingPanel::IsAnyUp()) return;
+    MakeWayForCalledPanel(*this);
     if (!std::exchange(_hasListedUnits, true)) ListUnits();
 
     Address(OrderableUnit(selectedUnit));

@@ -38,7 +38,8 @@ public:
 
     static void Describe(engine::TypeBuilder<UnitOrdersViewModel>& type);
 
-    /// Opens the menu, addressing that unit or its squad; with none, all units.
+    /// Opens the menu, addressing that unit or its squad; with none, all units. Once a panel that
+    /// closes the battle is up, there is nobody to command.
     void Present(Unit* selectedUnit);
 
     // Slots count from 1.
@@ -60,6 +61,7 @@ public:
     void SetLineFormation() { Command(Order::FormationLine); }
     void SetColumnFormation() { Command(Order::FormationColumn); }
     void Dismiss() { _activeTimeRemaining = 0.0f; }
+    void GiveWay() override { Dismiss(); }
 
 private:
     static void DescribeVoice(engine::TypeBuilder<UnitOrdersViewModel>& type,

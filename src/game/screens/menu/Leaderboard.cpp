@@ -7,7 +7,6 @@
 #include "game/online/AuthenticationManager.h"
 #include "game/scenario/ScenarioState.h"
 #include "game/scenario/XpManager.h"
-#include "game/screens/battle/BattlePanel.h"
 #include "game/shell/Messages.h"
 #include "game/shell/display/CanvasTuner.h"
 
@@ -19,6 +18,10 @@ namespace {
 
 constexpr int RowsPerBlock = 3;
 constexpr float HostDistance = 8.0f;
+
+constexpr std::string_view NoScoresKept = "Custom battles keep no scores.";
+constexpr std::string_view NoScoresYet = "Nobody has a score here yet.";
+constexpr std::string_view NoScoresFetched = "The scores could not be fetched.";
 
 } // namespace
 
@@ -73,6 +76,7 @@ void LeaderboardViewModel::Describe(TypeBuilder<LeaderboardViewModel>& type) {
                   &Screen::SetLeaderboardScenario)
         .Property("Title", &Screen::_title)
         .Property("IsLoading", &Screen::_isLoading)
+        .Property("EmptyReason", &Screen::_emptyReason)
         .Property("TopThreeEntries", &Screen::_topThree)
         .Property("AroundMeEntries", &Screen::_aroundMe);
 }
@@ -83,6 +87,11 @@ void LeaderboardViewModel::OnWillTransitionIn() {
     const ScenarioPtr scenario =
         _leaderboardScenario || !match ? _leaderboardScenario : match->CurrentScenario();
     auto* const account = Services::Find<AuthenticationManager>();
+    if (!scenario) {
+        // A battle of one's own making has no board of its own, and the board says so.
+        Announce("Title", _title, "Leaderboard");
+        Announce("EmptyReason", _emptyReason, std::string(NoScoresKept));
+    }
     if (!scenario || !account) return;
 
     Log::Info("Loading leaderboard entries...");
@@ -114,6 +123,7 @@ void LeaderboardViewModel::RequestTopThree() {
 }
 
 void LeaderboardViewModel::HandleTopThree(const Reply& reply) {
+    Announce("EmptyReason", _emptyReason, std::string(reply ? NoScoresYet : NoScoresFetched));
     if (reply) {
         Announce("TopThreeEntries", _topThree, *reply);
         if (std::ranges::any_of(_topThree, &LeaderboardEntry::IsMe)) {
@@ -155,22 +165,18 @@ void ScenarioLeaderboardViewModel::Quit() {
 }
 
 void ScenarioLeaderboardViewModel::OnFirstFrame() {
-    ViewModel::OnFirstFrame();
-    CanvasTuner::TuneCanvas(GetCanvas());
+    ClosingPanel::OnFirstFrame();
     Messages::Subscribe<ShowScenarioLeaderboardMessage>(this, &ScenarioLeaderboardViewModel::Show);
-    Object().SetActive(false);
+    Hide();
 }
 
 void ScenarioLeaderboardViewModel::OnFrame() {
-    if (_rig) Object().SetPosition(_rig->Position() + _cameraOffset);
+    if (_rig) Follow(*_rig);
 }
 
 void ScenarioLeaderboardViewModel::Show() {
     _rig = Camera::Main() ? Camera::Main()->Object().Parent() : nullptr;
-    if (_rig) {
-        _cameraOffset = _rig->Forward() * HostDistance;
-        PlacePanel(Object(), *_rig, _cameraOffset);
-    }
+    if (_rig) OpenAndGather(*_rig, OffsetOfOpeningPanel(*_rig, _rig->Forward(), HostDistance));
     RaiseAllPropertiesChanged();
     Transition();
 

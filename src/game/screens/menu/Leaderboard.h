@@ -2,6 +2,7 @@
 
 #include "game/online/LeaderboardEntry.h"
 #include "game/scenario/Scenario.h"
+#include "game/screens/battle/BattlePanel.h"
 #include "game/screens/menu/MenuScreen.h"
 
 namespace engine {
@@ -81,12 +82,14 @@ private:
     std::unique_ptr<Load> _load;
     std::string _title;
     bool _isLoading = false;
+    /// What an empty board says of why it is empty.
+    std::string _emptyReason;
     LeaderboardEntries _topThree;
     LeaderboardEntries _aroundMe;
 };
 
 /// Shows the leaderboard ahead of the player after a solo battle, and leads home.
-class ScenarioLeaderboardViewModel : public ViewModel {
+class ScenarioLeaderboardViewModel : public ClosingPanel {
 public:
     static void Describe(engine::TypeBuilder<ScenarioLeaderboardViewModel>& type);
 
@@ -98,7 +101,6 @@ private:
     void Show();
 
     engine::Ref<engine::SceneObject> _rig;
-    engine::Vec3 _cameraOffset{};
 };
 
 } // namespace Zelkova

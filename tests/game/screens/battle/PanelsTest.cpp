@@ -14,6 +14,7 @@
 #include "game/screens/battle/RecenterViewModel.h"
 #include "game/screens/battle/TransitionPanels.h"
 #include "game/screens/battle/UnitOrdersViewModel.h"
+#include "game/screens/menu/Leaderboard.h"
 #include "game/shell/Messages.h"
 #include "game/shell/SceneLoader.h"
 #include "support/CockpitTest.h"
@@ -40,6 +41,29 @@ protected:
     }
 
     static AfterActionReportViewModel& Report() { return The<AfterActionReportViewModel>(); }
+
+    /// Where the page of a panel, or one of its controls, is seen: the least and the most of its
+    /// corners in the viewport.
+    static std::pair<Vec2, Vec2> SeenAt(SceneObject& part) {
+        Vec2 least(1e9f);
+        Vec2 most(-1e9f);
+        for (const Vec3& corner : Rectangle::Of(part).WorldCorners()) {
+            const Vec2 seen(Camera::Main()->WorldToViewport(corner));
+            least = glm::min(least, seen);
+            most = glm::max(most, seen);
+        }
+        return {least, most};
+    }
+    static bool AreSeenApart(SceneObject& one, SceneObject& other) {
+        const auto [oneLeast, oneMost] = SeenAt(one);
+        const auto [otherLeast, otherMost] = SeenAt(other);
+        return oneMost.x < otherLeast.x || otherMost.x < oneLeast.x || oneMost.y < otherLeast.y ||
+               otherMost.y < oneLeast.y;
+    }
+    static SceneObject& PageOf(ViewModel& panel) {
+        SceneObject* const page = panel.Object().FindChild("Page");
+        return page ? *page : *panel.Object().FindChild("Leaders");
+    }
 
     /// Wins at the first check of the rules, since no enemy is left.
     void WinByKnockingOut(std::initializer_list<const char*> types) {
@@ -141,8 +165,7 @@ TEST_F(ReportTest, TheDeathPanelHangsBelowTheReportWhereverThePlayerLooks) {
 TEST_F(ReportTest, OnTheDesktopEachPanelOpensWholeAndUprightWhereverThePlayerLooks) {
     const auto expectInView = [](const char* view, ViewModel& panel) {
         const Camera& camera = *Camera::Main();
-        const Rectangle::Corners corners =
-            Rectangle::Of(*panel.Object().FindChild("Page")).WorldCorners();
+        const Rectangle::Corners corners = Rectangle::Of(PageOf(panel)).WorldCorners();
         for (const Vec3& corner : corners) {
             const Vec3 seen = camera.WorldToViewport(corner);
             EXPECT_TRUE(seen.z > 0 && seen.x > 0 && seen.x < 1 && seen.y > 0 && seen.y < 1)
@@ -157,7 +180,10 @@ TEST_F(ReportTest, OnTheDesktopEachPanelOpensWholeAndUprightWhereverThePlayerLoo
         const char* name;
         Vec3 way;
     } views[] = {{"back and down", -rig.Forward() - 0.8f * Axis::Up},
-                 {"right and up", rig.Right() + 0.5f * Axis::Up}};
+                 {"right and up", rig.Right() + 0.5f * Axis::Up},
+                 {"left", -rig.Right()}};
+    auto& death = The<DevicePlayerKilledViewModel>();
+    auto& leaders = The<ScenarioLeaderboardViewModel>();
     for (const auto& view : views) {
         LookAt(Head().Position() + 100.0f * view.way);
         ASSERT_GT(Dot(Head().Forward(), Normalized(view.way)), 0.99f);
@@ -165,19 +191,67 @@ TEST_F(ReportTest, OnTheDesktopEachPanelOpensWholeAndUprightWhereverThePlayerLoo
             Messages::Raise(DevicePlayerKilledMessage{});
             Play(6.5f);
             ASSERT_TRUE(IsUp<DevicePlayerKilledViewModel>());
-            expectInView(view.name, The<DevicePlayerKilledViewModel>());
-        } else {
+        } else if (!IsUp<AfterActionReportViewModel>()) {
             WinByKnockingOut({"PanzerIV"});
             Play(1.0f);
             expectInView(view.name, Report());
+        } else {
+            Report().ExitScenario();
+            Play(1.0f);
+            ASSERT_TRUE(IsUp<ScenarioLeaderboardViewModel>());
+            expectInView(view.name, leaders);
+        }
+        // The death panel goes along with the one that opens where he looks.
+        expectInView(view.name, death);
+        for (ViewModel* const panel : std::initializer_list<ViewModel*>{&Report(), &leaders}) {
+            if (panel->Object().IsActiveInHierarchy()) {
+                EXPECT_TRUE(AreSeenApart(PageOf(death), PageOf(*panel))) << view.name;
+            }
         }
     }
+}
+
+TEST_F(ReportTest, NoPanelCoversTheButtonsOfThoseThatCloseTheBattle) {
+    Tap(Key::Tab);
+    Messages::Raise(ShowTipMessage{.TipText = "Halt before you fire."});
+    Play(0.5f);
+    ASSERT_TRUE(IsUp<UnitOrdersViewModel>() && IsUp<TipViewModel>());
+    WinByKnockingOut({"PanzerIV"});
+    Play(1.0f);
+    EXPECT_FALSE(IsUp<UnitOrdersViewModel>() || IsUp<TipViewModel>());
+
+    // Nor do they come back over it.
+    Tap(Key::Tab);
+    Tap(Key::Escape);
+    Messages::Raise(ShowTipMessage{.TipText = "Halt before you fire."});
+    Play(1.0f);
+    EXPECT_FALSE(IsUp<UnitOrdersViewModel>() || IsUp<TipViewModel>());
+    EXPECT_FALSE(IsShown("LEAVE THE BATTLE?"));
+
+    // He goes on to the leaderboard, and the death panel comes as he reads it.
+    Click("Continue");
+    ASSERT_TRUE(IsUp<ScenarioLeaderboardViewModel>());
+    LookAt(Control("Leaders"));
+    Messages::Raise(DevicePlayerKilledMessage{});
+    Play(6.5f);
+    ASSERT_TRUE(IsUp<DevicePlayerKilledViewModel>());
+    EXPECT_TRUE(
+        AreSeenApart(PageOf(The<DevicePlayerKilledViewModel>()), *Scenes::FindObject("Quit")));
+    Click("Quit");
+    EXPECT_TRUE(IsLeaving());
 }
 
 TEST_F(PanelsTest, RestartOfAUserMadeBattleGoesThroughItsLoader) {
     LoadCockpit();
     The<DevicePlayerKilledViewModel>().Restart();
     EXPECT_TRUE(log.Contains("TransitionToScene ScenarioLoader"));
+}
+
+TEST_F(PanelsTest, TheLeaderboardOfAUserMadeBattleSaysWhyItIsEmpty) {
+    LoadCockpit();
+    Messages::Raise(ShowScenarioLeaderboardMessage{});
+    Play(1.0f);
+    EXPECT_TRUE(IsShown("Leaderboard") && IsShown("Custom battles keep no scores."));
 }
 
 TEST_F(PanelsTest, EscapeAsksAndOnlyThenYLeaves) {
@@ -191,6 +265,31 @@ TEST_F(PanelsTest, EscapeAsksAndOnlyThenYLeaves) {
     Tap(Key::Y);
     EXPECT_TRUE(IsLeaving());
     EXPECT_FALSE(FindInScenes<SceneTransitionTipViewModel>(Inactive::Include));
+}
+
+TEST_F(PanelsTest, TheOrderMenuAndTheQuestionTakeEachOthersPlaceAndATipWaitsBehindTheMenu) {
+    LoadCockpit();
+    Messages::Raise(ShowTipMessage{.TipText = "Mind the hedge"});
+    Tap(Key::Escape);
+    Play(0.5f);
+    ASSERT_TRUE(IsShown("LEAVE THE BATTLE?"));
+    Tap(Key::Tab);
+    Play(0.5f);
+    EXPECT_TRUE(IsUp<UnitOrdersViewModel>());
+    EXPECT_FALSE(IsShown("LEAVE THE BATTLE?"));
+    EXPECT_FALSE(The<TipViewModel>().IsVisible());
+
+    Tap(Key::Escape);
+    Play(0.5f);
+    EXPECT_TRUE(IsShown("LEAVE THE BATTLE?"));
+    EXPECT_FALSE(IsUp<UnitOrdersViewModel>());
+    EXPECT_TRUE(The<TipViewModel>().IsVisible() && IsShown("Mind the hedge"));
+
+    // The question gives way to the death panel, which has its own way home.
+    Messages::Raise(DevicePlayerKilledMessage{});
+    Play(6.5f);
+    ASSERT_TRUE(IsUp<DevicePlayerKilledViewModel>());
+    EXPECT_FALSE(IsShown("LEAVE THE BATTLE?"));
 }
 
 TEST_F(PanelsTest, TheStripOfKeysTeachesEachKeyOnceAndStandsAsideForPanels) {

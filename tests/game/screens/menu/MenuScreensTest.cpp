@@ -132,9 +132,23 @@ TEST_F(MenuScreens, AReopenedLeaderboardShowsOnlyItsLoadingWhileTheServerIsSlow)
     for (int frame = 0; frame < 60; ++frame) {
         Step();
         EXPECT_THAT(ShownRanks(), IsEmpty()) << "frame " << frame;
-        EXPECT_FALSE(IsShown("No scores to show.")) << "frame " << frame;
+        EXPECT_FALSE(IsShown("Nobody has a score here yet.")) << "frame " << frame;
     }
     EXPECT_TRUE(IsShown("Loading Leaderboard..."));
+}
+
+TEST_F(MenuScreens, AnEmptyLeaderboardSaysWhy) {
+    OpenLeaderboard("Hill");
+    Settle();
+    EXPECT_TRUE(IsShown("Hill Leaders") && IsShown("Nobody has a score here yet."));
+    The<LeaderboardViewModel>().Dismiss();
+    Settle();
+
+    // Nothing listens on port 1.
+    Online::Open({.serviceUrl = "http://127.0.0.1:1", .dataFolder = folder.Path()});
+    The<ScenarioPopupViewModel>().ShowLeaderboard();
+    Settle();
+    EXPECT_TRUE(IsShown("Hill Leaders") && IsShown("The scores could not be fetched."));
 }
 
 TEST_F(MenuScreens, ARowWithoutAnEntryIsBlank) {
