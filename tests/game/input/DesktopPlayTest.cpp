@@ -35,12 +35,12 @@ TEST_F(DesktopPlayTest, KeysDriveAndPivotWhileTheViewStaysLevel) {
 }
 
 TEST_F(DesktopPlayTest, TheMouseTurnsTheViewWithinItsLimits) {
-    // It starts 20 degrees down, on his turret roof.
-    EXPECT_NEAR(Head().LocalEuler().x, 20.0f, 0.01f);
+    // It starts 10 degrees down, over his turret roof.
+    EXPECT_NEAR(Head().LocalEuler().x, 10.0f, 0.01f);
     InputFeed::MoveMouse(Vec2(100, 100) / Input::CapturedMouseScale);
     Step();
     EXPECT_NEAR(Head().LocalEuler().y, 60.0f, 0.01f);
-    EXPECT_NEAR(Head().LocalEuler().x, 320.0f, 0.01f);
+    EXPECT_NEAR(Head().LocalEuler().x, 310.0f, 0.01f);
 
     InputFeed::MoveMouse(Vec2(0, -1000) / Input::CapturedMouseScale);
     Step();

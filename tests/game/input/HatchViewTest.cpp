@@ -89,13 +89,19 @@ protected:
 };
 
 const Look Level[] = {{"forward", 0, 0}, {"right", 90, 0}, {"back", 180, 0}, {"left", 270, 0}};
-const Look Down[] = {{"down-right", 90, 40}, {"down-back", 180, 40}, {"down-left", 270, 40}};
+// Sixty degrees below the horizon, from the view's rest ten degrees down: where he looks to see
+// the hull that carries his turret.
+const Look Down[] = {{"down-right", 90, 50}, {"down-back", 180, 50}, {"down-left", 270, 50}};
 
 TEST_P(HatchViewTest, OnTheDesktopHisTankIsInViewWhereverHeTurns) {
     const auto draw = [&] {
         renderer.Draw(ScreenSize);
         return renderer.Capture();
     };
+    // The view he starts with is mostly the battlefield, framed below by his turret.
+    const Seen start = Measure(draw, 1)[0];
+    EXPECT_GT(start.tank, 0.05f);
+    EXPECT_LT(start.tank, 0.25f);
     // The view rests on the turret roof, which shows whichever way he turns.
     for (const Look& look : Level) {
         LookWithTheMouse(look);

@@ -8,6 +8,9 @@
 #include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
+#include <map>
+#include <set>
+#include <span>
 #include <tiny_gltf.h>
 
 namespace assets {
@@ -82,13 +85,39 @@ TEST_F(BakersTest, GltfKeepsNodesAndHasRightOnItsNegativeX) {
 }
 
 TEST_F(BakersTest, MistakesInAModelAreReportedWithTheirPlace) {
-    for (const char* entry : {R"({"boks": 1})", R"({"box": 1, "color": "mauve"})",
-                              R"({"use": "nothing"})", R"({"add": [{"use": "Thing"}]})",
-                              R"({"lathe": [[1, 0]]})", R"({"node": "Twin", "ring": 2})"}) {
+    for (const char* entry :
+         {R"({"boks": 1})", R"({"box": 1, "color": "mauve"})", R"({"use": "nothing"})",
+          R"({"add": [{"use": "Thing"}]})", R"({"lathe": [[1, 0]]})",
+          R"({"node": "Twin", "ring": 2})", R"({"box": 1, "wrap": 0})"}) {
         EXPECT_THAT([&] { Build(entry); }, testing::ThrowsMessage<engine::Error>(
                                                testing::HasSubstr("book.json: /bake/Thing")))
             << entry;
     }
+}
+
+TEST_F(BakersTest, AWrappedCoatRunsOnAcrossEdgesAndTexturesTheEntryItself) {
+    const Model model = Build(R"({"texture": {"size": 8}, "wrap": 2, "add": [
+        {"box": [2, 2, 2], "at": [1, 1, 1]},
+        {"belt": [[0, 0], [4, 0], [4, 1]], "width": 1, "wrap": null}]})");
+    ASSERT_EQ(model.nodes.size(), 1u);
+    EXPECT_FALSE(model.nodes[0].texture.IsNull());
+
+    // The box's corner at (2, 2, 2) is one repeat along both directions of each of its three faces
+    // that meet there, and so each face shows the picture the same way up.
+    std::map<std::pair<float, float>, int> cornerSeen;
+    std::set<std::pair<float, float>> beltUvs;
+    const auto box = std::span(model.nodes[0].triangles).first(36);
+    for (const ModelVertex& vertex : box) {
+        if (vertex.position == Vec3(2, 2, 2)) ++cornerSeen[{vertex.uv.x, vertex.uv.y}];
+        // No coordinate can come out past one repeat.
+        EXPECT_LE(std::max(vertex.uv.x, vertex.uv.y), 1.0f);
+    }
+    EXPECT_THAT(cornerSeen,
+                testing::ElementsAre(testing::Pair(std::pair(1.0f, 1.0f), testing::Ge(3))));
+    for (const ModelVertex& vertex : std::span(model.nodes[0].triangles).subspan(36))
+        beltUvs.insert({vertex.uv.x, vertex.uv.y});
+    // The belt keeps its own coordinates, which count links along it.
+    EXPECT_GT(std::ranges::max(beltUvs).first, 1.0f);
 }
 
 TEST_F(BakersTest, ATilingPictureWrapsFiguresRoundItsEdges) {

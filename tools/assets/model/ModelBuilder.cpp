@@ -33,6 +33,16 @@ struct Bands {
     std::vector<Vec3> colors;
 };
 
+/// Where a point lies in a texture laid flat onto the side of the model's box that a face looks
+/// at most, one repeat in so many metres: a painted coat that runs on across the edges of a part.
+Vec2 Wrapped(Vec3 position, Vec3 normal, float metres) {
+    const Vec3 across = glm::abs(normal);
+    const Vec2 flat = across.x >= std::max(across.y, across.z) ? Vec2(position.z, position.y)
+                      : across.y >= across.z                   ? Vec2(position.x, position.z)
+                                                               : Vec2(position.x, position.y);
+    return flat / metres;
+}
+
 Mat4 Placement(const Json& item) {
     return glm::translate(Mat4(1.0f), item.Get("at", Vec3(0.0f))) *
            glm::mat4_cast(item.Get("turn", engine::NoRotation)) *
@@ -73,8 +83,10 @@ public:
     ModelBuilder(const RecipeBook& book, const Palette& palette) : _book(book), _palette(palette) {}
 
     Model Build(const std::string& name) {
-        _model.nodes.push_back({.name = name});
-        Add(_book.Entries()[name], Context{});
+        const Json& entry = _book.Entries()[name];
+        _model.nodes.push_back(
+            {.name = name, .texture = _book.Resolve(entry).Get("texture", Json())});
+        Add(entry, Context{});
         return std::move(_model);
     }
 
@@ -90,9 +102,9 @@ private:
                         "at", "turn", "scale", "repeat", "ring", "around", "each", "mirror",
                         "jitter", "seed",
                         // Paint and structure
-                        "color", "swap", "bands", "cap", "vary", "shade", "texture", "node",
+                        "color", "swap", "bands", "cap", "vary", "shade", "wrap", "texture", "node",
                         "pivot", "rigid", "add"});
-        for (const char* key : {"color", "bands", "cap", "vary", "shade", "rigid"}) {
+        for (const char* key : {"color", "bands", "cap", "vary", "shade", "wrap", "rigid"}) {
             if (const Json* const value = item.Find(key)) outer.style.Set(key, *value);
         }
         outer.style.Set("swap", item.Get("swap", Json::Object()).Merged(outer.style["swap"]));
@@ -204,11 +216,14 @@ private:
         // Little of the sky reaches what is near the ground: [height of full light, darkening at
         // 0].
         const Vec2 shade = context.style.Get("shade", Vec2(1.0f, 0.0f));
+        const Json wrap = context.style.Get("wrap", Json());
+        if (!wrap.IsNull() && !(wrap.As<float>() > 0)) wrap.Fail("a wrap is a length in metres");
         const auto addVertex = [&](const Corner& corner) {
             const float light =
                 1.0f - shade.y * (1.0f - engine::Clamp01(corner.position.y / shade.x));
-            node.triangles.push_back({corner.position - node.pivot, normal,
-                                      glm::min(color * tint * light, 1.0f), corner.uv});
+            node.triangles.push_back(
+                {corner.position - node.pivot, normal, glm::min(color * tint * light, 1.0f),
+                 wrap.IsNull() ? corner.uv : Wrapped(corner.position, normal, wrap.As<float>())});
         };
         for (std::size_t i = 2; i < face.size(); ++i) {
             addVertex(face[0]);
