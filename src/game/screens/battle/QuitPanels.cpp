@@ -86,7 +86,9 @@ void AbandonScenarioViewModel::Describe(TypeBuilder<AbandonScenarioViewModel>& t
 }
 
 void AbandonScenarioViewModel::Quit() {
-    if (_isConfirming) {
+    // Once the match has ended its result stands, so there is nothing to warn of.
+    const auto* const state = Services::Find<ScenarioState>();
+    if (_isConfirming || (state && state->HasEnded())) {
         ReturnToBase();
     } else {
         SetConfirming(true);

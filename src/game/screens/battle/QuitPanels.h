@@ -27,7 +27,7 @@ private:
     engine::Vec3 _cameraOffset{};
 };
 
-/// Leaves the battle at the second press.
+/// Leaves the battle at the second press, or at the first once the match has ended.
 class AbandonScenarioViewModel : public BattlePanel {
 public:
     static void Describe(engine::TypeBuilder<AbandonScenarioViewModel>& type);

@@ -344,6 +344,14 @@ TEST_F(PanelsTest, LookingUpOffersToAbandonInTwoPresses) {
     EXPECT_TRUE(IsLeaving());
 }
 
+TEST_F(PanelsTest, OnceTheMatchHasEndedAbandoningWarnsOfNothing) {
+    LoadCockpit();
+    Services::Find<ScenarioState>()->End();
+    LookAt({0, 120, 100});
+    Click("Abandon");
+    EXPECT_TRUE(IsLeaving());
+}
+
 TEST_F(PanelsTest, ATipLeavesAfterTenSecondsOrWhenDismissed) {
     LoadCockpit();
     Messages::Raise(ShowTipMessage{"Mind the hedge"});
