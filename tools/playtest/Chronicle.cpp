@@ -3,11 +3,13 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/components/Camera.h"
 #include "engine/scene/ComponentSearch.h"
 #include "engine/scene/Services.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/reflection/EnumNames.h"
 #include "game/battle/ai/Blackboard.h"
+#include "game/battle/support/Airplane.h"
 #include "game/battle/support/Embarkable.h"
 #include "game/battle/units/Unit.h"
 #include "game/battle/units/UnitGroup.h"
@@ -34,6 +36,10 @@ constexpr float ClearOfBoat = 15.0f;
 constexpr float Rushing = 1.0f;
 /// A shell that bursts this near a target's surface has struck it.
 constexpr float StruckDistance = 0.5f;
+/// A burst is seen by its flash and smoke, which rise this high over the point where it struck.
+constexpr float BurstHeight = 2.0f;
+/// Farther off, a plane is a speck that a player would not notice, in metres.
+constexpr float PlaneSightDistance = 400.0f;
 
 std::string Lowered(std::string_view name) {
     std::string text(name);
@@ -59,6 +65,23 @@ std::string StruckName(Vec3 point) {
     return "the ground";
 }
 
+/// Whether the point is in the player's picture and neither the ground nor a building hides it.
+bool IsInView(Vec3 point) {
+    const Camera* const camera = Camera::Main();
+    if (!camera) return false;
+    const Vec3 onPicture = camera->WorldToViewport(point);
+    const bool isInPicture = onPicture.z > 0.0f && onPicture.x >= 0.0f && onPicture.x <= 1.0f &&
+                             onPicture.y >= 0.0f && onPicture.y <= 1.0f;
+    if (!isInPicture) return false;
+    constexpr LayerMask Opaque = LayerManager::LayerTerrainMask | LayerManager::LayerBuildingsMask;
+    const Vec3 eye = camera->Object().Position();
+    return !Physics::Raycast(eye, point - eye, Distance(eye, point), Opaque);
+}
+
+float DistanceFromView(Vec3 point) {
+    return Distance(Camera::Main()->Object().Position(), point);
+}
+
 } // namespace
 
 void Chronicle::Witness() {
@@ -67,6 +90,8 @@ void Chronicle::Witness() {
     if (player != _player.Get()) Meet(*player);
     WatchGun();
     WatchShells();
+    WatchSky();
+    WatchBursts();
 }
 
 void Chronicle::Meet(Unit& player) {
@@ -114,6 +139,44 @@ void Chronicle::WatchShells() {
         }
         return true;
     });
+}
+
+void Chronicle::WatchSky() {
+    std::erase_if(_planesSeen, [](const Ref<Airplane>& plane) {
+        return !plane || !plane->Object().IsActiveInHierarchy();
+    });
+    for (Airplane* const plane : FindAllInScenes<Airplane>()) {
+        const Vec3 position = plane->Object().Position();
+        if (!plane->Object().IsActiveInHierarchy() || !IsInView(position) ||
+            DistanceFromView(position) > PlaneSightDistance ||
+            std::ranges::find(_planesSeen, plane, &Ref<Airplane>::Get) != _planesSeen.end()) {
+            continue;
+        }
+        _planesSeen.emplace_back(plane);
+        Log::Info("Chronicle: a plane flies by in sight, {:.0f} m off", DistanceFromView(position));
+    }
+}
+
+void Chronicle::WatchBursts() {
+    if (_hasSeenBurst) return;
+    for (Projectile* const shell : FindAllInScenes<Projectile>()) {
+        if (!shell->IsInFlight() || shell->ExplosionRadius() <= 0.0f ||
+            (_gun && shell->SourceGun() == _gun.Get()) ||
+            std::ranges::find(_othersShells, shell, &Ref<Projectile>::Get) != _othersShells.end()) {
+            continue;
+        }
+        _othersShells.emplace_back(shell);
+    }
+    for (const Ref<Projectile>& shell : _othersShells) {
+        if (!shell || shell->IsInFlight() || !shell->Object().IsActiveInHierarchy()) continue;
+        const Vec3 burst = shell->Object().Position() + Vec3(0.0f, BurstHeight, 0.0f);
+        if (!IsInView(burst)) continue;
+        _hasSeenBurst = true;
+        Log::Info("Chronicle: a shell bursts in sight, {:.0f} m off", DistanceFromView(burst));
+        break;
+    }
+    std::erase_if(_othersShells,
+                  [](const Ref<Projectile>& shell) { return !shell || !shell->IsInFlight(); });
 }
 
 bool Chronicle::IsOfPlatoon(const Unit& unit) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace Zelkova {
+class Airplane;
 class Embarkable;
 class Gun;
 class Gunner;
@@ -20,7 +21,8 @@ namespace playtest {
 
 /// Writes into the log what a player would see happen, so that a script can expect it: what the
 /// gun is put on and fires at, where its shell strikes, a flag changing hands, men set ashore, an
-/// enemy that comes on under fire, and the player's platoon found and his own tank hit.
+/// enemy that comes on under fire, the player's platoon found and his own tank hit, and planes and
+/// the first burst of another's shell that come into his view.
 class Chronicle {
 public:
     /// Every frame, for what comes and goes quickly.
@@ -43,6 +45,8 @@ private:
     void Meet(Zelkova::Unit& player);
     void WatchGun();
     void WatchShells();
+    void WatchSky();
+    void WatchBursts();
     void WatchFlags();
     void WatchBoats();
     void WatchEnemies();
@@ -58,6 +62,11 @@ private:
     std::vector<int> _flagHolders;
     std::vector<Landing> _landings;
     std::vector<engine::Ref<Zelkova::Unit>> _rushersSeen;
+    /// Until they leave, so that each sortie is told once.
+    std::vector<engine::Ref<Zelkova::Airplane>> _planesSeen;
+    /// Bursting shells of others in flight, until one has burst in view.
+    std::vector<engine::Ref<Zelkova::Projectile>> _othersShells;
+    bool _hasSeenBurst = false;
     std::optional<float> _foundTime;
     std::optional<float> _hitTime;
 };

@@ -40,6 +40,8 @@ public:
     /// How much armour it can still go through.
     float Penetration() const { return _penetration; }
     float DamagePower() const { return _damagePower; }
+    /// Metres; 0 for a shot that does not burst.
+    float ExplosionRadius() const { return _explosionRadius; }
     Gun* SourceGun() const { return _sourceGun; }
     bool IsInFlight() const { return IsActiveAndEnabled() && !_hasImpacted; }
     /// Counts its launches, and so tells one flight from the next.
