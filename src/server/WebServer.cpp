@@ -39,6 +39,9 @@ constexpr unsigned MaxRequestsPerConnection = 100;
 constexpr auto GoodbyeDeadline = std::chrono::seconds(2);
 /// Open files kept for the databases, the bundles and the log.
 constexpr std::size_t ReservedFiles = 64;
+/// What a client is told to wait while the store cannot be reached: the time a database server
+/// takes to restart.
+constexpr int OutageRetrySeconds = 5;
 /// Before accepting again when there is no file left for a connection.
 constexpr auto AcceptPause = std::chrono::milliseconds(50);
 
@@ -116,6 +119,8 @@ enum class Pool { Workers, Hashers };
 struct Job {
     Pool pool = Pool::Workers;
     std::function<Reply()> run;
+    /// Whether its answer tells that the store can be reached.
+    bool readsStore = true;
 };
 
 std::size_t OpenFileLimit() {
@@ -157,6 +162,8 @@ private:
     std::size_t _connectionCount = 0;
     const std::size_t _maxConnectionCount;
     std::atomic<std::size_t> _queuedHashes = 0;
+    /// An outage is logged once as it begins and once as it ends, however many requests meet it.
+    std::atomic<bool> _isStoreOut = false;
 
     // Declared last, so that the sessions that they still hold go first.
     asio::thread_pool _workers;
@@ -482,11 +489,23 @@ void WebServer::Impl::Dispatch(Request request, std::function<void(Reply)> done)
         --_queuedHashes;
         return done(Refuse(Status::ServiceUnavailable, "The server is busy; try again soon", 1));
     }
-    const auto work = [shared, run = std::move(job.run), done = std::move(done)] {
+    const auto work = [this, shared, run = std::move(job.run), readsStore = job.readsStore,
+                       done = std::move(done)] {
         try {
-            done(run());
+            Reply reply = run();
+            if (readsStore && _isStoreOut.exchange(false)) {
+                engine::Log::Info("The store can be reached again");
+            }
+            done(std::move(reply));
         } catch (const Refusal& refusal) {
             done(Refuse(refusal.GetStatus(), refusal.what(), refusal.RetryAfterSeconds()));
+        } catch (const Outage& outage) {
+            if (!_isStoreOut.exchange(true)) {
+                engine::Log::Error("The store cannot be reached, so requests are answered 503: {}",
+                                   outage.what());
+            }
+            done(Refuse(Status::ServiceUnavailable,
+                        "The server cannot reach its store; try again soon", OutageRetrySeconds));
         } catch (const std::exception& error) {
             engine::Log::Error("A request failed: {}", error.what());
             done(Refuse(Status::InternalError, "The server has a problem"));
@@ -524,19 +543,23 @@ Job WebServer::Impl::Route(const Request& request) {
         }
     } else if (request.method == "GET") {
         if (path == "/api/list") {
-            return {Pool::Workers, [this] {
-                        return Answer(
-                            Json::Object({{"Scenarios", _shelf.List()}, {"ErrorMessage", ""}}));
-                    }};
+            return {.run =
+                        [this] {
+                            return Answer(
+                                Json::Object({{"Scenarios", _shelf.List()}, {"ErrorMessage", ""}}));
+                        },
+                    .readsStore = false};
         }
         if (path.starts_with(BundlePath) && path.size() > BundlePath.size()) {
-            return {Pool::Workers, [this, &request] {
-                        // The name is never used as a path.
-                        auto bundle =
-                            _shelf.Find(std::string_view(request.path).substr(BundlePath.size()));
-                        if (!bundle) throw Refusal(Status::NotFound, "No such scenario");
-                        return Reply{.bundle = std::move(bundle)};
-                    }};
+            return {.run =
+                        [this, &request] {
+                            // The name is never used as a path.
+                            auto bundle = _shelf.Find(
+                                std::string_view(request.path).substr(BundlePath.size()));
+                            if (!bundle) throw Refusal(Status::NotFound, "No such scenario");
+                            return Reply{.bundle = std::move(bundle)};
+                        },
+                    .readsStore = false};
         }
     }
     return {Pool::Workers, []() -> Reply { throw Refusal(Status::NotFound, "No such page"); }};

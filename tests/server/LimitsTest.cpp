@@ -4,6 +4,7 @@
 #include "server/Device.h"
 #include "server/StoreTest.h"
 #include "server/Throttle.h"
+#include "support/LogCapture.h"
 
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
@@ -239,6 +240,35 @@ TEST_P(ConnectionLimitsTest, DeadlinesCloseSlowClientsAndOneAddressHoldsFewConne
     Stranger again(service->Port(), 2);
     again.Send("GET /api/list HTTP/1.1\r\nConnection: close\r\n\r\n");
     EXPECT_THAT(again.ReadToClose(), testing::Optional(HasSubstr("\"Scenarios\"")));
+}
+
+/// The store goes away under the server.
+class OutageTest : public LimitsTest {};
+INSTANTIATE_TEST_SUITE_P(, OutageTest, testing::Values(support::StoreKind::Postgresql),
+                         &support::StoreName);
+
+TEST_P(OutageTest, WhileTheStoreIsDownRequestsAreToldToComeBackAndTheOutageIsLoggedOnce) {
+    Start();
+    support::Device ann = Player("ann");
+    ASSERT_EQ(ann.Authenticate("Ann Smith").errors, "");
+    const support::LogCapture log;
+    postgres->Stop();
+    for (int i = 0; i < 20; ++i) {
+        const Stranger client(service->Port(), 2 + i);
+        const std::string body = R"({"Name":"Ann","Password":"tiger-tank"})";
+        client.Send(
+            fmt::format("POST {} HTTP/1.1\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}",
+                        i % 2 ? "/api/login" : "/api/player/details", body.size(), body));
+        const std::string answer = client.ReadToClose(Patience).value_or("");
+        EXPECT_THAT(answer, HasSubstr("HTTP/1.1 503")) << i;
+        EXPECT_THAT(answer, testing::ContainsRegex("Retry-After: [1-9]")) << i;
+    }
+    EXPECT_THAT(ann.Score(5, 5).errors, HasSubstr("cannot reach its store"));
+    postgres->Start();
+    EXPECT_EQ(ann.Score(5, 5).errors, "");
+    EXPECT_THAT(ann.Top(1), testing::ElementsAre("1 Ann Smith 5/5"));
+    EXPECT_EQ(log.Problems().size(), 1u) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.Count("can be reached again"), 1);
 }
 
 TEST_P(LimitsTest, FailedLoginsAreLimitedWithoutDelayingOthers) {
