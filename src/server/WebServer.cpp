@@ -12,10 +12,12 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <array>
 #include <atomic>
+#include <list>
 #include <thread>
 #include <unordered_map>
 
@@ -44,6 +46,11 @@ constexpr std::size_t ReservedFiles = 64;
 constexpr int OutageRetrySeconds = 5;
 /// Before accepting again when there is no file left for a connection.
 constexpr auto AcceptPause = std::chrono::milliseconds(50);
+/// How often silent connections are checked for their deadline and freed memory handed back.
+constexpr auto SweepInterval = std::chrono::milliseconds(250);
+/// Memory is handed back to the system at a sweep after so many connections have closed, at most
+/// about 100 KB each, or after fewer once no more close.
+constexpr std::size_t TrimmedClosures = 64;
 
 /// What the routes see of a request.
 struct Request {
@@ -123,6 +130,31 @@ struct Job {
     bool readsStore = true;
 };
 
+using Clock = std::chrono::steady_clock;
+
+/// A connection that has not finished a request. The server lets go of the oldest of them to make
+/// room for a newcomer, so that a crowd that holds connections open cannot keep one out.
+class Unfinished {
+public:
+    struct Entry {
+        std::weak_ptr<Unfinished> connection;
+        Clock::time_point since;
+    };
+    /// Oldest first. A connection that goes takes its own entry off, and until then it is skipped.
+    using List = std::list<Entry>;
+
+    virtual ~Unfinished() = default;
+    /// Closes the connection on its own thread, ending whatever it waits for; safe from any.
+    virtual void LetGo() = 0;
+
+private:
+    friend class server::WebServer::Impl;
+
+    // Guarded by the server's lock of its connections.
+    List* _list = nullptr;
+    List::iterator _place;
+};
+
 std::size_t OpenFileLimit() {
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
@@ -141,7 +173,16 @@ public:
     const WebLimits& Limits() const { return _limits; }
 
     /// Counts the connection from `address` for as long as the result lives; none past a limit.
+    /// Past the limit of all connections, lets the oldest unfinished one go to make room.
     std::shared_ptr<void> Admit(const std::string& address);
+    /// Lists `connection` as the newest unfinished one: silent while it has sent nothing, and
+    /// speaking until it has a whole request, or while it is kept for the next.
+    void Wait(const std::shared_ptr<Unfinished>& connection, bool isSilent);
+    /// Takes it off the lists, as it has a whole request or is gone.
+    void Finish(Unfinished& connection);
+    /// A silent connection, `opened` then, has something to say.
+    void Speak(tcp::socket socket, std::string address, std::shared_ptr<void> slot,
+               Clock::time_point opened);
     /// Works out the answer off the network's threads and hands it to `done` there.
     void Dispatch(Request request, std::function<void(Reply)> done);
 
@@ -150,6 +191,11 @@ private:
     void Accept();
     void Start(tcp::socket socket);
     void Release(const std::string& address);
+    /// With the lock held: takes `connection` off its list.
+    void Unlist(Unfinished& connection);
+    /// With the lock held: takes the oldest connection of `lists` off it, for the caller to let go.
+    std::shared_ptr<Unfinished> TakeOldest(std::initializer_list<Unfinished::List*> lists);
+    void Sweep();
 
     AccountService _accounts;
     AuthorAccounts _authors;
@@ -161,6 +207,10 @@ private:
     std::unordered_map<std::string, std::size_t> _connectionsByAddress;
     std::size_t _connectionCount = 0;
     const std::size_t _maxConnectionCount;
+    Unfinished::List _silent;
+    Unfinished::List _speaking;
+    std::size_t _closedSinceTrim = 0;
+    std::size_t _closedAtLastSweep = 0;
     std::atomic<std::size_t> _queuedHashes = 0;
     /// An outage is logged once as it begins and once as it ends, however many requests meet it.
     std::atomic<bool> _isStoreOut = false;
@@ -171,25 +221,74 @@ private:
     asio::io_context _network;
     tcp::acceptor _acceptor{_network};
     asio::steady_timer _acceptPause{_network};
+    asio::steady_timer _sweep{_network};
     std::uint16_t _port = 0;
     std::vector<std::jthread> _networkThreads;
 };
 
 namespace {
 
+/// A connection that has sent nothing yet, which costs its socket and little more: its stream and
+/// buffers are made with its first bytes.
+class Knock : public Unfinished, public std::enable_shared_from_this<Knock> {
+public:
+    Knock(WebServer::Impl& server, tcp::socket socket, std::string address,
+          std::shared_ptr<void> slot)
+        : _server(server), _socket(std::move(socket)), _address(std::move(address)),
+          _slot(std::move(slot)), _opened(Clock::now()) {}
+    ~Knock() override { _server.Finish(*this); }
+
+    void Start() {
+        _server.Wait(shared_from_this(), true);
+        _socket.async_wait(
+            tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
+                self->_server.Finish(*self);
+                if (!error && self->_socket.is_open()) {
+                    self->_server.Speak(std::move(self->_socket), std::move(self->_address),
+                                        std::move(self->_slot), self->_opened);
+                }
+            });
+    }
+
+    void LetGo() override {
+        asio::post(_socket.get_executor(), [self = shared_from_this()] {
+            beast::error_code ignored;
+            self->_socket.close(ignored);
+        });
+    }
+
+private:
+    WebServer::Impl& _server;
+    tcp::socket _socket;
+    std::string _address;
+    std::shared_ptr<void> _slot;
+    const Clock::time_point _opened;
+};
+
 /// One connection: TLS when `Stream` is an `ssl_stream`. It lives as long as an operation of its
 /// own is under way, each with a deadline, so a client that stops costs only its connection.
 template <class Stream>
-class Session : public std::enable_shared_from_this<Session<Stream>> {
+class Session : public Unfinished, public std::enable_shared_from_this<Session<Stream>> {
 public:
     static constexpr bool IsSecure = !std::is_same_v<Stream, beast::tcp_stream>;
 
     Session(WebServer::Impl& server, Stream stream, std::string address, std::shared_ptr<void> slot)
         : _server(server), _stream(std::move(stream)), _address(std::move(address)),
           _slot(std::move(slot)) {}
+    ~Session() override { _server.Finish(*this); }
 
-    void Start() {
-        Socket().expires_after(_server.Limits().headerDeadline);
+    void LetGo() override {
+        asio::post(_stream.get_executor(), [self = this->shared_from_this()] {
+            self->Socket().cancel();
+            beast::error_code ignored;
+            self->Socket().socket().close(ignored);
+        });
+    }
+
+    /// The deadline runs from the connection's opening, its silence included.
+    void Start(Clock::time_point opened) {
+        _server.Wait(this->shared_from_this(), false);
+        Socket().expires_at(opened + _server.Limits().headerDeadline);
         if constexpr (IsSecure) {
             _stream.async_handshake(ssl::stream_base::server,
                                     [self = this->shared_from_this()](beast::error_code error) {
@@ -279,6 +378,7 @@ private:
     void Dispatch() {
         // No deadline runs while the answer is worked out; the client waits, not the server.
         Socket().expires_never();
+        _server.Finish(*this);
         auto& message = _parser->get();
         const std::string_view target = View(message.target());
         const auto path = Unescape(target.substr(0, target.find('?')));
@@ -340,6 +440,8 @@ private:
                 self->_response.reset();
                 self->_reply = {};
                 if (!self->_keepAlive) return self->Close();
+                if (self->_buffer.size() == 0) self->_buffer.shrink_to_fit();
+                self->_server.Wait(self, false);
                 self->Socket().expires_after(self->_server.Limits().headerDeadline);
                 self->ReadHeader();
             });
@@ -384,6 +486,8 @@ private:
 ssl::context MakeTls(const Certificate& certificate) {
     ssl::context context(ssl::context::tls_server);
     SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
+    // A connection that waits holds no record buffers.
+    SSL_CTX_set_mode(context.native_handle(), SSL_MODE_RELEASE_BUFFERS);
     beast::error_code error;
     context.use_certificate_chain_file(certificate.certificateFile.string(), error);
     if (!error)
@@ -401,8 +505,10 @@ WebServer::Impl::Impl(const WebSettings& settings)
     : _accounts(Store{settings.dataFolder, settings.postgresqlUri}),
       _authors(Store{settings.dataFolder, settings.postgresqlUri}), _shelf(settings.bundleFolders),
       _limits(settings.limits),
-      _maxConnectionCount(std::max<std::size_t>(OpenFileLimit(), 2 * ReservedFiles) -
-                          ReservedFiles),
+      _maxConnectionCount(settings.limits.connections > 0
+                              ? settings.limits.connections
+                              : std::max<std::size_t>(OpenFileLimit(), 2 * ReservedFiles) -
+                                    ReservedFiles),
       _workers(settings.workerThreadCount), _hashers(settings.hashThreadCount) {
     if (settings.certificate) _tls.emplace(MakeTls(*settings.certificate));
     try {
@@ -416,6 +522,7 @@ WebServer::Impl::Impl(const WebSettings& settings)
         throw engine::Error("Cannot listen on TCP {}:{}", settings.bindAddress, settings.port);
     }
     Accept();
+    Sweep();
     for (std::size_t i = 0; i < std::max<std::size_t>(settings.networkThreadCount, 1); ++i) {
         _networkThreads.emplace_back([this] { _network.run(); });
     }
@@ -452,33 +559,122 @@ void WebServer::Impl::Start(tcp::socket socket) {
     auto slot = Admit(address);
     if (!slot) return;
     socket.set_option(tcp::no_delay(true), error);
+    std::make_shared<Knock>(*this, std::move(socket), std::move(address), std::move(slot))->Start();
+}
+
+void WebServer::Impl::Speak(tcp::socket socket, std::string address, std::shared_ptr<void> slot,
+                            Clock::time_point opened) {
     if (_tls) {
         using Secure = beast::ssl_stream<beast::tcp_stream>;
         std::make_shared<Session<Secure>>(*this, Secure(std::move(socket), *_tls),
                                           std::move(address), std::move(slot))
-            ->Start();
+            ->Start(opened);
     } else {
         std::make_shared<Session<beast::tcp_stream>>(*this, beast::tcp_stream(std::move(socket)),
                                                      std::move(address), std::move(slot))
-            ->Start();
+            ->Start(opened);
     }
 }
 
 std::shared_ptr<void> WebServer::Impl::Admit(const std::string& address) {
-    const std::scoped_lock lock(_connectionsMutex);
-    std::size_t& count = _connectionsByAddress[address];
-    if (count >= _limits.connectionsPerAddress || _connectionCount >= _maxConnectionCount) {
-        if (count == 0) _connectionsByAddress.erase(address);
-        return nullptr;
+    std::shared_ptr<Unfinished> oldest;
+    {
+        const std::scoped_lock lock(_connectionsMutex);
+        std::size_t& count = _connectionsByAddress[address];
+        if (count < _limits.connectionsPerAddress && _connectionCount >= _maxConnectionCount) {
+            oldest = TakeOldest({&_silent, &_speaking});
+        }
+        if (count >= _limits.connectionsPerAddress ||
+            (_connectionCount >= _maxConnectionCount && !oldest)) {
+            if (count == 0) _connectionsByAddress.erase(address);
+            return nullptr;
+        }
+        ++count;
+        ++_connectionCount;
     }
-    ++count;
-    ++_connectionCount;
+    // Its file is freed in a moment, which the reserve covers meanwhile.
+    if (oldest) oldest->LetGo();
     return {this, [this, address](void*) { Release(address); }};
+}
+
+void WebServer::Impl::Wait(const std::shared_ptr<Unfinished>& connection, bool isSilent) {
+    std::shared_ptr<Unfinished> oldest;
+    {
+        const std::scoped_lock lock(_connectionsMutex);
+        Unlist(*connection);
+        Unfinished::List& list = isSilent ? _silent : _speaking;
+        if (!isSilent && _speaking.size() >= _limits.speakingConnections) {
+            oldest = TakeOldest({&_speaking});
+        }
+        connection->_list = &list;
+        connection->_place = list.insert(list.end(), {connection, Clock::now()});
+    }
+    if (oldest) oldest->LetGo();
+}
+
+void WebServer::Impl::Finish(Unfinished& connection) {
+    const std::scoped_lock lock(_connectionsMutex);
+    Unlist(connection);
+}
+
+void WebServer::Impl::Unlist(Unfinished& connection) {
+    if (!connection._list) return;
+    connection._list->erase(connection._place);
+    connection._list = nullptr;
+}
+
+std::shared_ptr<Unfinished>
+WebServer::Impl::TakeOldest(std::initializer_list<Unfinished::List*> lists) {
+    // No reference is dropped under the lock: the last one would end a connection, whose end
+    // takes the lock.
+    for (;;) {
+        const Unfinished::Entry* oldest = nullptr;
+        for (Unfinished::List* list : lists) {
+            const auto first = std::ranges::find_if(
+                *list, [](const Unfinished::Entry& entry) { return !entry.connection.expired(); });
+            if (first != list->end() && (!oldest || first->since < oldest->since)) {
+                oldest = &*first;
+            }
+        }
+        if (!oldest) return nullptr;
+        if (std::shared_ptr<Unfinished> connection = oldest->connection.lock()) {
+            Unlist(*connection);
+            return connection;
+        }
+    }
+}
+
+void WebServer::Impl::Sweep() {
+    std::vector<std::shared_ptr<Unfinished>> late;
+    bool isTrimming = false;
+    {
+        const std::scoped_lock lock(_connectionsMutex);
+        const auto deadline = Clock::now() - _limits.headerDeadline;
+        for (auto entry = _silent.begin(); entry != _silent.end() && entry->since <= deadline;) {
+            auto connection = (entry++)->connection.lock();
+            if (!connection) continue;
+            Unlist(*connection);
+            late.push_back(std::move(connection));
+        }
+        const bool isQuiet = _closedSinceTrim == _closedAtLastSweep;
+        isTrimming = _closedSinceTrim >= TrimmedClosures || (_closedSinceTrim > 0 && isQuiet);
+        if (isTrimming) _closedSinceTrim = 0;
+        _closedAtLastSweep = _closedSinceTrim;
+    }
+    for (const auto& connection : late)
+        connection->LetGo();
+    // The allocator keeps what the connections freed for later unless told to hand it back.
+    if (isTrimming) malloc_trim(0);
+    _sweep.expires_after(SweepInterval);
+    _sweep.async_wait([this](beast::error_code error) {
+        if (!error) Sweep();
+    });
 }
 
 void WebServer::Impl::Release(const std::string& address) {
     const std::scoped_lock lock(_connectionsMutex);
     --_connectionCount;
+    ++_closedSinceTrim;
     if (--_connectionsByAddress[address] == 0) _connectionsByAddress.erase(address);
 }
 

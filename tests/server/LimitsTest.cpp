@@ -15,6 +15,7 @@
 #include <zip.h>
 
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -70,6 +71,62 @@ public:
 private:
     int _descriptor;
 };
+
+/// Silent plain connections, as many from each address of theirs, from a thread that opens each
+/// again as soon as the server closes it, until this goes.
+class SilentCrowd {
+public:
+    SilentCrowd(std::uint16_t port, int count, int perAddress, int firstSource)
+        : _port(port), _descriptors(static_cast<std::size_t>(count), -1) {
+        _thread = std::jthread([this, perAddress, firstSource](const std::stop_token& stop) {
+            for (std::size_t i = 0; i < _descriptors.size(); ++i)
+                Open(i, firstSource + static_cast<int>(i) / perAddress);
+            std::vector<pollfd> ready(_descriptors.size());
+            while (!stop.stop_requested()) {
+                for (std::size_t i = 0; i < ready.size(); ++i)
+                    ready[i] = {.fd = _descriptors[i], .events = POLLIN};
+                if (poll(ready.data(), ready.size(), 10) <= 0) continue;
+                for (std::size_t i = 0; i < ready.size(); ++i) {
+                    if (ready[i].revents == 0) continue;
+                    close(_descriptors[i]);
+                    ++_reopened;
+                    Open(i, firstSource + static_cast<int>(i) / perAddress);
+                }
+            }
+            for (const int descriptor : _descriptors)
+                close(descriptor);
+        });
+    }
+
+    /// How often the server closed one.
+    int Reopened() const { return _reopened; }
+
+private:
+    void Open(std::size_t index, int source) {
+        const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in from{.sin_family = AF_INET};
+        from.sin_addr.s_addr = htonl(0x7f000000 | static_cast<std::uint32_t>(source));
+        bind(descriptor, reinterpret_cast<const sockaddr*>(&from), sizeof from);
+        sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(_port)};
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(descriptor, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        _descriptors[index] = descriptor;
+    }
+
+    const std::uint16_t _port;
+    std::vector<int> _descriptors;
+    std::atomic<int> _reopened = 0;
+    std::jthread _thread;
+};
+
+/// Of this process, which holds the server.
+std::size_t ResidentBytes() {
+    std::istringstream status(Files::Read("/proc/self/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) return std::stoul(line.substr(6)) << 10;
+    }
+    return 0;
+}
 
 /// Makes every stranger's address its own, many to an address, as a crowd of machines would.
 int Source(int index, int perAddress = 16) {
@@ -175,6 +232,33 @@ TEST_P(ConnectionLimitsTest, ConnectionsThatNeverHandshakeDelayNoOneElse) {
     for (int i = 0; i < 1000; ++i)
         idle.push_back(std::make_unique<Stranger>(service->Port(), Source(i)));
     ExpectOthersAnswered();
+}
+
+TEST_P(ConnectionLimitsTest, SilentConnectionsCostLittleAndTheOldestMakeRoomForANewcomer) {
+    Start({.connections = 2000}, true);
+    support::Device player = Player("player");
+    ASSERT_EQ(player.Authenticate("Player").errors, "");
+    const std::size_t before = ResidentBytes();
+    std::size_t peak = before;
+    std::map<int, int> statuses;
+    {
+        // More than the server holds, from 24 addresses, each under its own limit.
+        SilentCrowd crowd(service->Port(), 3000, 125, 0x0100);
+        ASSERT_TRUE(support::WaitUntil([&] { return crowd.Reopened() >= 1000; }));
+        for (int i = 0; i < 100; ++i) {
+            support::Device fresh = Player("player");
+            const auto request = fresh.Fetch({url + "/api/list"});
+            ++statuses[request->StatusCode()];
+            peak = std::max(peak, ResidentBytes());
+        }
+        EXPECT_GE(statuses[200], 99) << testing::PrintToString(statuses);
+    }
+    // A silent connection holds its socket and less than a kilobyte; with TLS under way, one
+    // holds 65 KB.
+    EXPECT_LT(peak, before + 2000 * (8 << 10)) << before << " " << peak;
+    ASSERT_TRUE(support::WaitUntil([&] { return ResidentBytes() < before + (8 << 20); }))
+        << before << " " << ResidentBytes();
+    EXPECT_EQ(player.Authenticate("Player").errors, "");
 }
 
 TEST_P(ConnectionLimitsTest, TricklingAndSlowReadingClientsDelayNoOneElse) {
