@@ -126,6 +126,9 @@ enum class Pool { Workers, Hashers };
 struct Job {
     Pool pool = Pool::Workers;
     std::function<Reply()> run;
+    /// Runs before the job waits for its pool, so that what it refuses waits for nothing: throws
+    /// a `Refusal`, or tells whether the job may wait beyond the pool's queue.
+    std::function<bool()> screen;
     /// Whether its answer tells that the store can be reached.
     bool readsStore = true;
 };
@@ -681,7 +684,15 @@ void WebServer::Impl::Release(const std::string& address) {
 void WebServer::Impl::Dispatch(Request request, std::function<void(Reply)> done) {
     const auto shared = std::make_shared<const Request>(std::move(request));
     Job job = Route(*shared);
-    if (job.pool == Pool::Hashers && ++_queuedHashes > _limits.queuedHashes) {
+    bool isTrusted = false;
+    try {
+        if (job.screen) isTrusted = job.screen();
+    } catch (const Refusal& refusal) {
+        return done(Refuse(refusal.GetStatus(), refusal.what(), refusal.RetryAfterSeconds()));
+    }
+    // A client the service knows may wait behind a full queue of strangers.
+    const std::size_t queueLimit = (isTrusted ? 2 : 1) * _limits.queuedHashes;
+    if (job.pool == Pool::Hashers && ++_queuedHashes > queueLimit) {
         --_queuedHashes;
         return done(Refuse(Status::ServiceUnavailable, "The server is busy; try again soon", 1));
     }
@@ -733,9 +744,11 @@ Job WebServer::Impl::Route(const Request& request) {
                     }};
         }
         if (path == "/api/login") {
-            return {Pool::Hashers, [this, &request, body] {
-                        return Answer(_authors.Login(body(), request.address));
-                    }};
+            return {.pool = Pool::Hashers,
+                    .run = [this, &request,
+                            body] { return Answer(_authors.Login(body(), request.address)); },
+                    .screen = [this, &request,
+                               body] { return _authors.ScreenLogin(body(), request.address); }};
         }
     } else if (request.method == "GET") {
         if (path == "/api/list") {

@@ -15,6 +15,7 @@
 #include <zip.h>
 
 #include <random>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -131,6 +132,10 @@ std::size_t ResidentBytes() {
 /// Makes every stranger's address its own, many to an address, as a crowd of machines would.
 int Source(int index, int perAddress = 16) {
     return 0x000100 + index / perAddress;
+}
+
+bool Contains(const std::string& text, const char* pattern) {
+    return std::regex_search(text, std::regex(pattern));
 }
 
 /// The seconds that one request took.
@@ -376,7 +381,8 @@ TEST_P(LimitsTest, FailedLoginsAreLimitedWithoutDelayingOthers) {
     for (const auto& guess : guesses)
         ++statuses[guess->StatusCode()];
     EXPECT_LE(statuses[200], 10);
-    EXPECT_EQ(statuses[200] + statuses[429] + statuses[503], 300);
+    EXPECT_EQ(statuses[200] + statuses[429] + statuses[503], 300)
+        << testing::PrintToString(statuses);
 
     // From the guesser's address even the right password waits, and is told for how long; from
     // the author's own it goes through at once, however long the guessing lasts.
@@ -394,6 +400,55 @@ TEST_P(LimitsTest, FailedLoginsAreLimitedWithoutDelayingOthers) {
     const std::string fromAuthor = login(2);
     EXPECT_THAT(fromAuthor, HasSubstr("HTTP/1.1 200"));
     EXPECT_THAT(fromAuthor, testing::ContainsRegex(R"("Token":"[0-9a-f]{32}")"));
+}
+
+TEST_P(LimitsTest, GuessersFromManyAddressesNeitherFillTheHashersNorKeepTheAuthorOut) {
+    Start();
+    const auto login = [&](int source, std::string_view path, std::string_view password) {
+        const Stranger client(service->Port(), source);
+        const std::string body = Json::Object({{"Name", "Ann"}, {"Password", password}}).Dump();
+        client.Send(fmt::format("POST {} HTTP/1.1\r\nConnection: close\r\nContent-Length: "
+                                "{}\r\n\r\n{}",
+                                path, body.size(), body));
+        return client.ReadToClose(Patience).value_or("");
+    };
+    const int home = 0x0200;
+    ASSERT_THAT(login(home, "/api/register", "tiger-tank"), HasSubstr(R"("ErrorMessage":"")"));
+
+    // 100 addresses, each far under its own limits, guess together while the author logs in.
+    std::atomic<int> hashed = 0;
+    std::atomic<int> refused = 0;
+    std::atomic<int> busy = 0;
+    {
+        std::vector<std::jthread> guessers;
+        for (int thread = 0; thread < 4; ++thread) {
+            guessers.emplace_back([&, thread] {
+                for (int round = 0; round < 8; ++round) {
+                    for (int i = 0; i < 25; ++i) {
+                        const std::string answer =
+                            login(0x0300 + thread * 25 + i, "/api/login", "guess");
+                        hashed += answer.find("Wrong name or password") != answer.npos;
+                        refused += answer.starts_with("HTTP/1.1 429");
+                        busy += answer.starts_with("HTTP/1.1 503");
+                    }
+                }
+            });
+        }
+        int ownerLogins = 0;
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(1s);
+            ownerLogins +=
+                Contains(login(home, "/api/login", "tiger-tank"), R"("Token":"[0-9a-f]{32}")");
+        }
+        EXPECT_EQ(ownerLogins, 5);
+    }
+    EXPECT_GT(refused, 500);
+    // A burst of 30, and one more each 10 s that the test lasts.
+    EXPECT_LE(hashed, 35);
+    EXPECT_EQ(busy, 0);
+    EXPECT_THAT(login(home, "/api/login", "tiger-tank"), HasSubstr("HTTP/1.1 200"));
+    // From an address the author has not logged in from, the name waits like any guess.
+    EXPECT_THAT(login(0x0201, "/api/login", "tiger-tank"), HasSubstr("HTTP/1.1 429"));
 }
 
 TEST(ThrottleTest, AllowsABurstThenOneAnIntervalAndForgetsNothingEarned) {
