@@ -134,6 +134,13 @@ int Source(int index, int perAddress = 16) {
     return 0x000100 + index / perAddress;
 }
 
+std::string Repeated(std::string_view text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
+}
+
 bool Contains(const std::string& text, const char* pattern) {
     return std::regex_search(text, std::regex(pattern));
 }
@@ -511,11 +518,19 @@ TEST_P(LimitsTest, DisplayNamesFollowTheGamesRulesAndOldOnesStay) {
         {"\u202eAnn Smith", "invisible or control"},
         {"Ann\u200bSmith", "invisible or control"},
         {"Ann\x7f", "invisible or control"},
+        {"\u2800\u2800\u2800", "Name can't be empty"},
+        {"Ann\u2800Smith", "show as blank"},
+        {"Ann\u3164", "invisible or control"},
+        {"A" + Repeated("\u0301", 17) + "nn", "marks on a letter"},
+        {"\u0410dmin", "alphabets"},
+        {"P\u0430ypal", "alphabets"},
+        {"Ann \u0421mith", "alphabets"},
     };
     for (const auto& [name, reason] : refused) {
         EXPECT_THAT(ann.Rename(name).errors, HasSubstr(reason)) << name;
     }
-    for (const char* name : {"Zoë Ångström", "Major Łukasz", "王小明", "O'Brien-Smith"}) {
+    for (const char* name : {"Zoë Ångström", "Major Łukasz", "王小明", "O'Brien-Smith", "Андрей",
+                             "Nguyễn Văn Ấn", "ภาษาไทย", "東京タワー Fan", "Tank 42"}) {
         EXPECT_EQ(ann.Rename(name).errors, "") << name;
     }
 
@@ -540,9 +555,11 @@ TEST_P(LimitsTest, AuthorNamesThatLookAlikeAreOneAndOldOnesStay) {
     for (const char* name : {"ANN", "\uff21nn", " Ann", "\u00e5sa", "\u00c5SA"}) {
         EXPECT_EQ(Author(device, "/api/login", name)["ErrorMessage"].AsText(), "") << name;
     }
-    for (const char* name : {"Ann\u202e", "An\u200bn", "A\u00adnn", "\u2003 ", "Ann\x01"}) {
+    for (const char* name : {"Ann\u202e", "An\u200bn", "A\u00adnn", "\u2003 ", "Ann\x01", "\u2800",
+                             "Ann\u2800", "\u0410nn", "Ann\u0301\u0301\u0301\u0301"}) {
         EXPECT_THAT(Author(device, "/api/register", name)["ErrorMessage"].AsText(),
-                    testing::AnyOf(HasSubstr("invisible"), HasSubstr("1 to 26")))
+                    testing::AnyOf(HasSubstr("invisible"), HasSubstr("1 to 26"), HasSubstr("blank"),
+                                   HasSubstr("alphabets"), HasSubstr("marks")))
             << name;
     }
 
