@@ -60,6 +60,8 @@ constexpr auto TrickleInterval = 2s;
 constexpr int SilentCrowdProcessCount = 2;
 constexpr int SilentPerProcess = 9990;
 constexpr int SilentPerAddress = 125;
+constexpr int SilentAddressesPerProcess =
+    (SilentPerProcess + SilentPerAddress - 1) / SilentPerAddress;
 /// The first of the silent crowd's addresses, 127.0.16.0 onwards, and the player's, apart.
 constexpr std::uint32_t SilentFirstAddress = 0x7f001000u;
 const auto SilentPlayerAddress = asio::ip::address_v4(0x7f00ff01u);
@@ -69,7 +71,8 @@ struct Options {
     double seconds = 2.0;
     std::vector<int> clientCounts = {1, 10, 100};
     std::string database;
-    bool isSilentCrowdOnly = false;
+    /// "crowd" or "guessers" for that abuse alone, of those that many addresses make.
+    std::string only;
     /// For a process of the silent crowd: the port, and its first address's offset.
     std::uint16_t silentPort = 0;
     int silentOffset = 0;
@@ -360,19 +363,22 @@ private:
     std::jthread _thread;
 };
 
-/// Strangers that each post a wrong password for one author once a second, from threads of their
-/// own.
+/// Strangers that each post a wrong password for one author once an `interval`, from threads of
+/// their own, so many to an address.
 class Guessers {
 public:
-    Guessers(ssl::context& tls, std::uint16_t port) {
-        for (int i = 0; i < GuesserCount; ++i) {
-            _threads.emplace_back([&tls, port, i](const std::stop_token& stop) {
-                Client client(tls, port, NewCredential(), StrangerAddress(i));
+    Guessers(ssl::context& tls, std::uint16_t port, int count, int perAddress,
+             Clock::duration interval) {
+        for (int i = 0; i < count; ++i) {
+            const auto address =
+                asio::ip::address_v4(0x7f000100u + static_cast<unsigned>(i / perAddress));
+            _threads.emplace_back([&tls, port, i, address, interval](const std::stop_token& stop) {
+                Client client(tls, port, NewCredential(), address);
                 const Operation guess{
                     "guess", http::verb::post, "/api/login",
                     Json::Object({{"Name", "Bench"}, {"Password", fmt::format("guess-{}", i)}})
                         .Dump()};
-                for (auto next = Clock::now(); !stop.stop_requested(); next += 1s) {
+                for (auto next = Clock::now(); !stop.stop_requested(); next += interval) {
                     client.Send(guess);
                     std::this_thread::sleep_until(next);
                 }
@@ -430,7 +436,7 @@ void MeasureSilentCrowd(ssl::context& tls, std::uint16_t port, const std::string
                                           "--silent-port",
                                           std::to_string(port),
                                           "--silent-offset",
-                                          std::to_string(i * SilentPerProcess / SilentPerAddress),
+                                          std::to_string(i * SilentAddressesPerProcess),
                                           "--silent-seconds",
                                           std::to_string(CrowdSeconds)};
         std::vector<char*> arguments;
@@ -472,11 +478,20 @@ void MeasureSilentCrowd(ssl::context& tls, std::uint16_t port, const std::string
             : 1000.0 * latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
     fmt::print("\nWith {} silent plain connections from {} addresses, opening again when closed:\n",
                SilentCrowdProcessCount * SilentPerProcess,
-               SilentCrowdProcessCount * SilentPerProcess / SilentPerAddress);
+               SilentCrowdProcessCount * SilentAddressesPerProcess);
     fmt::print("  player's details: {} of {} answered 200, p99 {:.1f} ms\n", answered,
                latencies.size(), p99);
     fmt::print("  resident memory: {:.0f} MB before, {:.0f} MB at most, {:.0f} MB after\n", before,
                peak, ResidentMegabytes());
+}
+
+void MeasureManyGuessers(ssl::context& tls, std::uint16_t port, const std::string& credential,
+                         const Options& options) {
+    // 6.7 guesses a second in all, each address far under its own limits.
+    const Guessers guessers(tls, port, 100, 1, 15s);
+    std::this_thread::sleep_for(2s);
+    fmt::print("\nWith 100 addresses each guessing the author's password once in 15 s:\n");
+    PrintTable(tls, port, credential, options);
 }
 
 void Shelve(const std::filesystem::path& folder) {
@@ -545,7 +560,9 @@ void Run(const Options& options) {
         .Send({"register", http::verb::post, "/api/register",
                Json::Object({{"Name", "Bench"}, {"Password", "tiger-tank"}}).Dump()});
 
-    if (options.isSilentCrowdOnly) return MeasureSilentCrowd(tls, web.Port(), credential);
+    if (options.only == "crowd") return MeasureSilentCrowd(tls, web.Port(), credential);
+    if (options.only == "guessers")
+        return MeasureManyGuessers(tls, web.Port(), credential, options);
     fmt::print("\nUnloaded, {} players on the board:\n", SeededPlayerCount);
     PrintTable(tls, web.Port(), credential, options);
 
@@ -574,16 +591,18 @@ void Run(const Options& options) {
         const double during = ResidentMegabytes();
         present.clear();
         std::this_thread::sleep_for(2s);
-        fmt::print("  resident memory: {:.0f} MB with them, {:.0f} MB after\n", during,
-                   ResidentMegabytes());
+        fmt::print(
+            "  resident memory, their own ends included: {:.0f} MB with them, {:.0f} MB after\n",
+            during, ResidentMegabytes());
     }
     {
-        const Guessers guessers(tls, web.Port());
+        const Guessers guessers(tls, web.Port(), GuesserCount, StrangersPerAddress, 1s);
         std::this_thread::sleep_for(2s);
         fmt::print("\nWith {} strangers each guessing the author's password once a second:\n",
                    GuesserCount);
         PrintTable(tls, web.Port(), credential, options);
     }
+    MeasureManyGuessers(tls, web.Port(), credential, options);
     MeasureSilentCrowd(tls, web.Port(), credential);
 }
 
@@ -596,8 +615,9 @@ int main(int argc, char** argv) {
     app.add_option("--clients", options.clientCounts, "The numbers of clients to measure with");
     app.add_option("--database", options.database,
                    "An empty PostgreSQL database, as zelkova-server takes it, in place of SQLite");
-    app.add_flag("--silent-crowd-only", options.isSilentCrowdOnly,
-                 "Measure only a player's lot under the crowd of silent connections");
+    app.add_option("--only", options.only,
+                   "Measure only the silent crowd or the guessers from 100 addresses")
+        ->check(CLI::IsMember({"crowd", "guessers"}));
     app.add_option("--silent-port", options.silentPort)->group("");
     app.add_option("--silent-offset", options.silentOffset)->group("");
     app.add_option("--silent-seconds", options.silentSeconds)->group("");
