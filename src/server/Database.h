@@ -60,6 +60,13 @@ public:
     using Error::Error;
 };
 
+/// Thrown when the store cannot be reached, as while its server is down or restarting; the same
+/// request may succeed later.
+class Outage : public engine::Error {
+public:
+    using Error::Error;
+};
+
 /// The tables of one service, for one thread at a time. What is committed is on the disk. The
 /// statements are written in the SQL that both stores speak, with `?` or `?N` for parameters, and
 /// values reach them only as bound parameters. Outside `Transact`, a statement is a transaction of

@@ -25,6 +25,11 @@ bool IsCollision(std::string_view state) {
     return state == "40001" || state == "40P01";
 }
 
+/// The connection failed or the server is stopping, starting or full: not the request's doing.
+bool IsOutage(std::string_view state) {
+    return state.starts_with("08") || state.starts_with("57P") || state == "53300";
+}
+
 /// `?` becomes `$1`, `$2` and so on, and `?N` becomes `$N`. SQL texts hold no `?` of their own.
 std::string Numbered(const char* sql) {
     std::string numbered;
@@ -214,6 +219,9 @@ private:
         const std::string text = OneLine(message ? message : PQerrorMessage(_connection.get()));
         const char* const state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : "";
         if (IsCollision(state ? state : "")) throw Collision("PostgreSQL: {}", text);
+        if (PQstatus(_connection.get()) == CONNECTION_BAD || IsOutage(state ? state : "")) {
+            throw Outage("PostgreSQL: {}", text);
+        }
         throw engine::Error("PostgreSQL: {}", text);
     }
 

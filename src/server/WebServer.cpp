@@ -12,10 +12,12 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <array>
 #include <atomic>
+#include <list>
 #include <thread>
 #include <unordered_map>
 
@@ -39,8 +41,16 @@ constexpr unsigned MaxRequestsPerConnection = 100;
 constexpr auto GoodbyeDeadline = std::chrono::seconds(2);
 /// Open files kept for the databases, the bundles and the log.
 constexpr std::size_t ReservedFiles = 64;
+/// What a client is told to wait while the store cannot be reached: the time a database server
+/// takes to restart.
+constexpr int OutageRetrySeconds = 5;
 /// Before accepting again when there is no file left for a connection.
 constexpr auto AcceptPause = std::chrono::milliseconds(50);
+/// How often silent connections are checked for their deadline and freed memory handed back.
+constexpr auto SweepInterval = std::chrono::milliseconds(250);
+/// Memory is handed back to the system at a sweep after so many connections have closed, at most
+/// about 100 KB each, or after fewer once no more close.
+constexpr std::size_t TrimmedClosures = 64;
 
 /// What the routes see of a request.
 struct Request {
@@ -116,6 +126,36 @@ enum class Pool { Workers, Hashers };
 struct Job {
     Pool pool = Pool::Workers;
     std::function<Reply()> run;
+    /// Runs before the job waits for its pool, so that what it refuses waits for nothing: throws
+    /// a `Refusal`, or tells whether the job may wait beyond the pool's queue.
+    std::function<bool()> screen;
+    /// Whether its answer tells that the store can be reached.
+    bool readsStore = true;
+};
+
+using Clock = std::chrono::steady_clock;
+
+/// A connection that has not finished a request. The server lets go of the oldest of them to make
+/// room for a newcomer, so that a crowd that holds connections open cannot keep one out.
+class Unfinished {
+public:
+    struct Entry {
+        std::weak_ptr<Unfinished> connection;
+        Clock::time_point since;
+    };
+    /// Oldest first. A connection that goes takes its own entry off, and until then it is skipped.
+    using List = std::list<Entry>;
+
+    virtual ~Unfinished() = default;
+    /// Closes the connection on its own thread, ending whatever it waits for; safe from any.
+    virtual void LetGo() = 0;
+
+private:
+    friend class server::WebServer::Impl;
+
+    // Guarded by the server's lock of its connections.
+    List* _list = nullptr;
+    List::iterator _place;
 };
 
 std::size_t OpenFileLimit() {
@@ -136,7 +176,16 @@ public:
     const WebLimits& Limits() const { return _limits; }
 
     /// Counts the connection from `address` for as long as the result lives; none past a limit.
+    /// Past the limit of all connections, lets the oldest unfinished one go to make room.
     std::shared_ptr<void> Admit(const std::string& address);
+    /// Lists `connection` as the newest unfinished one: silent while it has sent nothing, and
+    /// speaking until it has a whole request, or while it is kept for the next.
+    void Wait(const std::shared_ptr<Unfinished>& connection, bool isSilent);
+    /// Takes it off the lists, as it has a whole request or is gone.
+    void Finish(Unfinished& connection);
+    /// A silent connection, `opened` then, has something to say.
+    void Speak(tcp::socket socket, std::string address, std::shared_ptr<void> slot,
+               Clock::time_point opened);
     /// Works out the answer off the network's threads and hands it to `done` there.
     void Dispatch(Request request, std::function<void(Reply)> done);
 
@@ -145,6 +194,11 @@ private:
     void Accept();
     void Start(tcp::socket socket);
     void Release(const std::string& address);
+    /// With the lock held: takes `connection` off its list.
+    void Unlist(Unfinished& connection);
+    /// With the lock held: takes the oldest connection of `lists` off it, for the caller to let go.
+    std::shared_ptr<Unfinished> TakeOldest(std::initializer_list<Unfinished::List*> lists);
+    void Sweep();
 
     AccountService _accounts;
     AuthorAccounts _authors;
@@ -156,7 +210,13 @@ private:
     std::unordered_map<std::string, std::size_t> _connectionsByAddress;
     std::size_t _connectionCount = 0;
     const std::size_t _maxConnectionCount;
+    Unfinished::List _silent;
+    Unfinished::List _speaking;
+    std::size_t _closedSinceTrim = 0;
+    std::size_t _closedAtLastSweep = 0;
     std::atomic<std::size_t> _queuedHashes = 0;
+    /// An outage is logged once as it begins and once as it ends, however many requests meet it.
+    std::atomic<bool> _isStoreOut = false;
 
     // Declared last, so that the sessions that they still hold go first.
     asio::thread_pool _workers;
@@ -164,25 +224,74 @@ private:
     asio::io_context _network;
     tcp::acceptor _acceptor{_network};
     asio::steady_timer _acceptPause{_network};
+    asio::steady_timer _sweep{_network};
     std::uint16_t _port = 0;
     std::vector<std::jthread> _networkThreads;
 };
 
 namespace {
 
+/// A connection that has sent nothing yet, which costs its socket and little more: its stream and
+/// buffers are made with its first bytes.
+class Knock : public Unfinished, public std::enable_shared_from_this<Knock> {
+public:
+    Knock(WebServer::Impl& server, tcp::socket socket, std::string address,
+          std::shared_ptr<void> slot)
+        : _server(server), _socket(std::move(socket)), _address(std::move(address)),
+          _slot(std::move(slot)), _opened(Clock::now()) {}
+    ~Knock() override { _server.Finish(*this); }
+
+    void Start() {
+        _server.Wait(shared_from_this(), true);
+        _socket.async_wait(
+            tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
+                self->_server.Finish(*self);
+                if (!error && self->_socket.is_open()) {
+                    self->_server.Speak(std::move(self->_socket), std::move(self->_address),
+                                        std::move(self->_slot), self->_opened);
+                }
+            });
+    }
+
+    void LetGo() override {
+        asio::post(_socket.get_executor(), [self = shared_from_this()] {
+            beast::error_code ignored;
+            self->_socket.close(ignored);
+        });
+    }
+
+private:
+    WebServer::Impl& _server;
+    tcp::socket _socket;
+    std::string _address;
+    std::shared_ptr<void> _slot;
+    const Clock::time_point _opened;
+};
+
 /// One connection: TLS when `Stream` is an `ssl_stream`. It lives as long as an operation of its
 /// own is under way, each with a deadline, so a client that stops costs only its connection.
 template <class Stream>
-class Session : public std::enable_shared_from_this<Session<Stream>> {
+class Session : public Unfinished, public std::enable_shared_from_this<Session<Stream>> {
 public:
     static constexpr bool IsSecure = !std::is_same_v<Stream, beast::tcp_stream>;
 
     Session(WebServer::Impl& server, Stream stream, std::string address, std::shared_ptr<void> slot)
         : _server(server), _stream(std::move(stream)), _address(std::move(address)),
           _slot(std::move(slot)) {}
+    ~Session() override { _server.Finish(*this); }
 
-    void Start() {
-        Socket().expires_after(_server.Limits().headerDeadline);
+    void LetGo() override {
+        asio::post(_stream.get_executor(), [self = this->shared_from_this()] {
+            self->Socket().cancel();
+            beast::error_code ignored;
+            self->Socket().socket().close(ignored);
+        });
+    }
+
+    /// The deadline runs from the connection's opening, its silence included.
+    void Start(Clock::time_point opened) {
+        _server.Wait(this->shared_from_this(), false);
+        Socket().expires_at(opened + _server.Limits().headerDeadline);
         if constexpr (IsSecure) {
             _stream.async_handshake(ssl::stream_base::server,
                                     [self = this->shared_from_this()](beast::error_code error) {
@@ -272,6 +381,7 @@ private:
     void Dispatch() {
         // No deadline runs while the answer is worked out; the client waits, not the server.
         Socket().expires_never();
+        _server.Finish(*this);
         auto& message = _parser->get();
         const std::string_view target = View(message.target());
         const auto path = Unescape(target.substr(0, target.find('?')));
@@ -333,6 +443,8 @@ private:
                 self->_response.reset();
                 self->_reply = {};
                 if (!self->_keepAlive) return self->Close();
+                if (self->_buffer.size() == 0) self->_buffer.shrink_to_fit();
+                self->_server.Wait(self, false);
                 self->Socket().expires_after(self->_server.Limits().headerDeadline);
                 self->ReadHeader();
             });
@@ -377,6 +489,8 @@ private:
 ssl::context MakeTls(const Certificate& certificate) {
     ssl::context context(ssl::context::tls_server);
     SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
+    // A connection that waits holds no record buffers.
+    SSL_CTX_set_mode(context.native_handle(), SSL_MODE_RELEASE_BUFFERS);
     beast::error_code error;
     context.use_certificate_chain_file(certificate.certificateFile.string(), error);
     if (!error)
@@ -394,8 +508,10 @@ WebServer::Impl::Impl(const WebSettings& settings)
     : _accounts(Store{settings.dataFolder, settings.postgresqlUri}),
       _authors(Store{settings.dataFolder, settings.postgresqlUri}), _shelf(settings.bundleFolders),
       _limits(settings.limits),
-      _maxConnectionCount(std::max<std::size_t>(OpenFileLimit(), 2 * ReservedFiles) -
-                          ReservedFiles),
+      _maxConnectionCount(settings.limits.connections > 0
+                              ? settings.limits.connections
+                              : std::max<std::size_t>(OpenFileLimit(), 2 * ReservedFiles) -
+                                    ReservedFiles),
       _workers(settings.workerThreadCount), _hashers(settings.hashThreadCount) {
     if (settings.certificate) _tls.emplace(MakeTls(*settings.certificate));
     try {
@@ -409,6 +525,7 @@ WebServer::Impl::Impl(const WebSettings& settings)
         throw engine::Error("Cannot listen on TCP {}:{}", settings.bindAddress, settings.port);
     }
     Accept();
+    Sweep();
     for (std::size_t i = 0; i < std::max<std::size_t>(settings.networkThreadCount, 1); ++i) {
         _networkThreads.emplace_back([this] { _network.run(); });
     }
@@ -445,48 +562,157 @@ void WebServer::Impl::Start(tcp::socket socket) {
     auto slot = Admit(address);
     if (!slot) return;
     socket.set_option(tcp::no_delay(true), error);
+    std::make_shared<Knock>(*this, std::move(socket), std::move(address), std::move(slot))->Start();
+}
+
+void WebServer::Impl::Speak(tcp::socket socket, std::string address, std::shared_ptr<void> slot,
+                            Clock::time_point opened) {
     if (_tls) {
         using Secure = beast::ssl_stream<beast::tcp_stream>;
         std::make_shared<Session<Secure>>(*this, Secure(std::move(socket), *_tls),
                                           std::move(address), std::move(slot))
-            ->Start();
+            ->Start(opened);
     } else {
         std::make_shared<Session<beast::tcp_stream>>(*this, beast::tcp_stream(std::move(socket)),
                                                      std::move(address), std::move(slot))
-            ->Start();
+            ->Start(opened);
     }
 }
 
 std::shared_ptr<void> WebServer::Impl::Admit(const std::string& address) {
-    const std::scoped_lock lock(_connectionsMutex);
-    std::size_t& count = _connectionsByAddress[address];
-    if (count >= _limits.connectionsPerAddress || _connectionCount >= _maxConnectionCount) {
-        if (count == 0) _connectionsByAddress.erase(address);
-        return nullptr;
+    std::shared_ptr<Unfinished> oldest;
+    {
+        const std::scoped_lock lock(_connectionsMutex);
+        std::size_t& count = _connectionsByAddress[address];
+        if (count < _limits.connectionsPerAddress && _connectionCount >= _maxConnectionCount) {
+            oldest = TakeOldest({&_silent, &_speaking});
+        }
+        if (count >= _limits.connectionsPerAddress ||
+            (_connectionCount >= _maxConnectionCount && !oldest)) {
+            if (count == 0) _connectionsByAddress.erase(address);
+            return nullptr;
+        }
+        ++count;
+        ++_connectionCount;
     }
-    ++count;
-    ++_connectionCount;
+    // Its file is freed in a moment, which the reserve covers meanwhile.
+    if (oldest) oldest->LetGo();
     return {this, [this, address](void*) { Release(address); }};
+}
+
+void WebServer::Impl::Wait(const std::shared_ptr<Unfinished>& connection, bool isSilent) {
+    std::shared_ptr<Unfinished> oldest;
+    {
+        const std::scoped_lock lock(_connectionsMutex);
+        Unlist(*connection);
+        Unfinished::List& list = isSilent ? _silent : _speaking;
+        if (!isSilent && _speaking.size() >= _limits.speakingConnections) {
+            oldest = TakeOldest({&_speaking});
+        }
+        connection->_list = &list;
+        connection->_place = list.insert(list.end(), {connection, Clock::now()});
+    }
+    if (oldest) oldest->LetGo();
+}
+
+void WebServer::Impl::Finish(Unfinished& connection) {
+    const std::scoped_lock lock(_connectionsMutex);
+    Unlist(connection);
+}
+
+void WebServer::Impl::Unlist(Unfinished& connection) {
+    if (!connection._list) return;
+    connection._list->erase(connection._place);
+    connection._list = nullptr;
+}
+
+std::shared_ptr<Unfinished>
+WebServer::Impl::TakeOldest(std::initializer_list<Unfinished::List*> lists) {
+    // No reference is dropped under the lock: the last one would end a connection, whose end
+    // takes the lock.
+    for (;;) {
+        const Unfinished::Entry* oldest = nullptr;
+        for (Unfinished::List* list : lists) {
+            const auto first = std::ranges::find_if(
+                *list, [](const Unfinished::Entry& entry) { return !entry.connection.expired(); });
+            if (first != list->end() && (!oldest || first->since < oldest->since)) {
+                oldest = &*first;
+            }
+        }
+        if (!oldest) return nullptr;
+        if (std::shared_ptr<Unfinished> connection = oldest->connection.lock()) {
+            Unlist(*connection);
+            return connection;
+        }
+    }
+}
+
+void WebServer::Impl::Sweep() {
+    std::vector<std::shared_ptr<Unfinished>> late;
+    bool isTrimming = false;
+    {
+        const std::scoped_lock lock(_connectionsMutex);
+        const auto deadline = Clock::now() - _limits.headerDeadline;
+        for (auto entry = _silent.begin(); entry != _silent.end() && entry->since <= deadline;) {
+            auto connection = (entry++)->connection.lock();
+            if (!connection) continue;
+            Unlist(*connection);
+            late.push_back(std::move(connection));
+        }
+        const bool isQuiet = _closedSinceTrim == _closedAtLastSweep;
+        isTrimming = _closedSinceTrim >= TrimmedClosures || (_closedSinceTrim > 0 && isQuiet);
+        if (isTrimming) _closedSinceTrim = 0;
+        _closedAtLastSweep = _closedSinceTrim;
+    }
+    for (const auto& connection : late)
+        connection->LetGo();
+    // The allocator keeps what the connections freed for later unless told to hand it back.
+    if (isTrimming) malloc_trim(0);
+    _sweep.expires_after(SweepInterval);
+    _sweep.async_wait([this](beast::error_code error) {
+        if (!error) Sweep();
+    });
 }
 
 void WebServer::Impl::Release(const std::string& address) {
     const std::scoped_lock lock(_connectionsMutex);
     --_connectionCount;
+    ++_closedSinceTrim;
     if (--_connectionsByAddress[address] == 0) _connectionsByAddress.erase(address);
 }
 
 void WebServer::Impl::Dispatch(Request request, std::function<void(Reply)> done) {
     const auto shared = std::make_shared<const Request>(std::move(request));
     Job job = Route(*shared);
-    if (job.pool == Pool::Hashers && ++_queuedHashes > _limits.queuedHashes) {
+    bool isTrusted = false;
+    try {
+        if (job.screen) isTrusted = job.screen();
+    } catch (const Refusal& refusal) {
+        return done(Refuse(refusal.GetStatus(), refusal.what(), refusal.RetryAfterSeconds()));
+    }
+    // A client the service knows may wait behind a full queue of strangers.
+    const std::size_t queueLimit = (isTrusted ? 2 : 1) * _limits.queuedHashes;
+    if (job.pool == Pool::Hashers && ++_queuedHashes > queueLimit) {
         --_queuedHashes;
         return done(Refuse(Status::ServiceUnavailable, "The server is busy; try again soon", 1));
     }
-    const auto work = [shared, run = std::move(job.run), done = std::move(done)] {
+    const auto work = [this, shared, run = std::move(job.run), readsStore = job.readsStore,
+                       done = std::move(done)] {
         try {
-            done(run());
+            Reply reply = run();
+            if (readsStore && _isStoreOut.exchange(false)) {
+                engine::Log::Info("The store can be reached again");
+            }
+            done(std::move(reply));
         } catch (const Refusal& refusal) {
             done(Refuse(refusal.GetStatus(), refusal.what(), refusal.RetryAfterSeconds()));
+        } catch (const Outage& outage) {
+            if (!_isStoreOut.exchange(true)) {
+                engine::Log::Error("The store cannot be reached, so requests are answered 503: {}",
+                                   outage.what());
+            }
+            done(Refuse(Status::ServiceUnavailable,
+                        "The server cannot reach its store; try again soon", OutageRetrySeconds));
         } catch (const std::exception& error) {
             engine::Log::Error("A request failed: {}", error.what());
             done(Refuse(Status::InternalError, "The server has a problem"));
@@ -518,25 +744,31 @@ Job WebServer::Impl::Route(const Request& request) {
                     }};
         }
         if (path == "/api/login") {
-            return {Pool::Hashers, [this, &request, body] {
-                        return Answer(_authors.Login(body(), request.address));
-                    }};
+            return {.pool = Pool::Hashers,
+                    .run = [this, &request,
+                            body] { return Answer(_authors.Login(body(), request.address)); },
+                    .screen = [this, &request,
+                               body] { return _authors.ScreenLogin(body(), request.address); }};
         }
     } else if (request.method == "GET") {
         if (path == "/api/list") {
-            return {Pool::Workers, [this] {
-                        return Answer(
-                            Json::Object({{"Scenarios", _shelf.List()}, {"ErrorMessage", ""}}));
-                    }};
+            return {.run =
+                        [this] {
+                            return Answer(
+                                Json::Object({{"Scenarios", _shelf.List()}, {"ErrorMessage", ""}}));
+                        },
+                    .readsStore = false};
         }
         if (path.starts_with(BundlePath) && path.size() > BundlePath.size()) {
-            return {Pool::Workers, [this, &request] {
-                        // The name is never used as a path.
-                        auto bundle =
-                            _shelf.Find(std::string_view(request.path).substr(BundlePath.size()));
-                        if (!bundle) throw Refusal(Status::NotFound, "No such scenario");
-                        return Reply{.bundle = std::move(bundle)};
-                    }};
+            return {.run =
+                        [this, &request] {
+                            // The name is never used as a path.
+                            auto bundle = _shelf.Find(
+                                std::string_view(request.path).substr(BundlePath.size()));
+                            if (!bundle) throw Refusal(Status::NotFound, "No such scenario");
+                            return Reply{.bundle = std::move(bundle)};
+                        },
+                    .readsStore = false};
         }
     }
     return {Pool::Workers, []() -> Reply { throw Refusal(Status::NotFound, "No such page"); }};

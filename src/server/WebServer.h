@@ -19,6 +19,13 @@ struct WebLimits {
     /// A download slower than this, over each stretch of 64 KB, is cut off.
     std::size_t minDownloadBytesPerSecond = 16 << 10;
     std::size_t connectionsPerAddress = 128;
+    /// Of all addresses together; 0 for as many as the open files allow. Past it, the oldest
+    /// connection that has not finished a request is let go for a newcomer.
+    std::size_t connections = 0;
+    /// Connections that have sent something but not a whole request, or wait for their next;
+    /// past it, the oldest of them is let go. Each holds its stream and buffers, about 65 KB with
+    /// TLS as its headers begin, while a silent one holds less than a kilobyte.
+    std::size_t speakingConnections = 2048;
     /// Of the passwords that wait to be hashed; more are answered 503 at once.
     std::size_t queuedHashes = 32;
 };

@@ -34,7 +34,11 @@ Json Serve(std::string_view line) {
     const std::string credential = CredentialOf(TakeWord(line));
     const RequestBody body = RequestBody::Parse(line);
     if (operation == "register") return authors.Register(body, "fuzz");
-    if (operation == "login") return authors.Login(body, "fuzz");
+    if (operation == "login") {
+        // As the server does: the limits before the hashing.
+        authors.ScreenLogin(body, "fuzz");
+        return authors.Login(body, "fuzz");
+    }
     return accounts.Handle(operation, credential, body, "fuzz");
 }
 

@@ -188,3 +188,26 @@ TEST_P(ServerProgramTest, UntrustedCertificatesAndWrongSecretsAreRefused) {
 }
 
 } // namespace
+
+TEST_P(AccountsTest, RefusedNamesMakeNoAccount) {
+    const std::string names[] = {"123456789012345678901", std::string(4000, 'a'), "   ",
+                                 "a\u202Eb"};
+    for (const std::string& name : names) {
+        for (const std::string_view operation : {"authenticate", "rename"}) {
+            Device stranger = Player("stranger");
+            const auto refused = stranger.Fetch({
+                .url = fmt::format("{}/api/player/{}", service->LocalUrl(), operation),
+                .method = "POST",
+                .headers = {"Authorization: Bearer " +
+                                engine::LoadDeviceSecret(folder / "stranger"),
+                            "Content-Type: application/json"},
+                .body = engine::Json::Object({{"displayName", name}}).Dump(),
+            });
+            EXPECT_EQ(refused->StatusCode(), 400) << operation << " " << name.substr(0, 30);
+        }
+    }
+    const auto database = server::Database::Open(Store(), "accounts");
+    server::Rows count = database->Query("SELECT count(*) FROM players");
+    ASSERT_TRUE(count.Next());
+    EXPECT_EQ(count.Integer(0), 0);
+}

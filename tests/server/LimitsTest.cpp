@@ -4,6 +4,7 @@
 #include "server/Device.h"
 #include "server/StoreTest.h"
 #include "server/Throttle.h"
+#include "support/LogCapture.h"
 
 #include <arpa/inet.h>
 #include <gmock/gmock.h>
@@ -14,6 +15,8 @@
 #include <zip.h>
 
 #include <random>
+#include <regex>
+#include <sstream>
 
 namespace {
 
@@ -70,9 +73,76 @@ private:
     int _descriptor;
 };
 
+/// Silent plain connections, as many from each address of theirs, from a thread that opens each
+/// again as soon as the server closes it, until this goes.
+class SilentCrowd {
+public:
+    SilentCrowd(std::uint16_t port, int count, int perAddress, int firstSource)
+        : _port(port), _descriptors(static_cast<std::size_t>(count), -1) {
+        _thread = std::jthread([this, perAddress, firstSource](const std::stop_token& stop) {
+            for (std::size_t i = 0; i < _descriptors.size(); ++i)
+                Open(i, firstSource + static_cast<int>(i) / perAddress);
+            std::vector<pollfd> ready(_descriptors.size());
+            while (!stop.stop_requested()) {
+                for (std::size_t i = 0; i < ready.size(); ++i)
+                    ready[i] = {.fd = _descriptors[i], .events = POLLIN};
+                if (poll(ready.data(), ready.size(), 10) <= 0) continue;
+                for (std::size_t i = 0; i < ready.size(); ++i) {
+                    if (ready[i].revents == 0) continue;
+                    close(_descriptors[i]);
+                    ++_reopened;
+                    Open(i, firstSource + static_cast<int>(i) / perAddress);
+                }
+            }
+            for (const int descriptor : _descriptors)
+                close(descriptor);
+        });
+    }
+
+    /// How often the server closed one.
+    int Reopened() const { return _reopened; }
+
+private:
+    void Open(std::size_t index, int source) {
+        const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in from{.sin_family = AF_INET};
+        from.sin_addr.s_addr = htonl(0x7f000000 | static_cast<std::uint32_t>(source));
+        bind(descriptor, reinterpret_cast<const sockaddr*>(&from), sizeof from);
+        sockaddr_in to{.sin_family = AF_INET, .sin_port = htons(_port)};
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connect(descriptor, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        _descriptors[index] = descriptor;
+    }
+
+    const std::uint16_t _port;
+    std::vector<int> _descriptors;
+    std::atomic<int> _reopened = 0;
+    std::jthread _thread;
+};
+
+/// Of this process, which holds the server.
+std::size_t ResidentBytes() {
+    std::istringstream status(Files::Read("/proc/self/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) return std::stoul(line.substr(6)) << 10;
+    }
+    return 0;
+}
+
 /// Makes every stranger's address its own, many to an address, as a crowd of machines would.
 int Source(int index, int perAddress = 16) {
     return 0x000100 + index / perAddress;
+}
+
+std::string Repeated(std::string_view text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
+}
+
+bool Contains(const std::string& text, const char* pattern) {
+    return std::regex_search(text, std::regex(pattern));
 }
 
 /// The seconds that one request took.
@@ -176,6 +246,33 @@ TEST_P(ConnectionLimitsTest, ConnectionsThatNeverHandshakeDelayNoOneElse) {
     ExpectOthersAnswered();
 }
 
+TEST_P(ConnectionLimitsTest, SilentConnectionsCostLittleAndTheOldestMakeRoomForANewcomer) {
+    Start({.connections = 2000}, true);
+    support::Device player = Player("player");
+    ASSERT_EQ(player.Authenticate("Player").errors, "");
+    const std::size_t before = ResidentBytes();
+    std::size_t peak = before;
+    std::map<int, int> statuses;
+    {
+        // More than the server holds, from 24 addresses, each under its own limit.
+        SilentCrowd crowd(service->Port(), 3000, 125, 0x0100);
+        ASSERT_TRUE(support::WaitUntil([&] { return crowd.Reopened() >= 1000; }));
+        for (int i = 0; i < 100; ++i) {
+            support::Device fresh = Player("player");
+            const auto request = fresh.Fetch({url + "/api/list"});
+            ++statuses[request->StatusCode()];
+            peak = std::max(peak, ResidentBytes());
+        }
+        EXPECT_GE(statuses[200], 99) << testing::PrintToString(statuses);
+    }
+    // A silent connection holds its socket and less than a kilobyte; with TLS under way, one
+    // holds 65 KB.
+    EXPECT_LT(peak, before + 2000 * (8 << 10)) << before << " " << peak;
+    ASSERT_TRUE(support::WaitUntil([&] { return ResidentBytes() < before + (8 << 20); }))
+        << before << " " << ResidentBytes();
+    EXPECT_EQ(player.Authenticate("Player").errors, "");
+}
+
 TEST_P(ConnectionLimitsTest, TricklingAndSlowReadingClientsDelayNoOneElse) {
     Shelve("Big", 12 << 20);
     Start();
@@ -241,6 +338,35 @@ TEST_P(ConnectionLimitsTest, DeadlinesCloseSlowClientsAndOneAddressHoldsFewConne
     EXPECT_THAT(again.ReadToClose(), testing::Optional(HasSubstr("\"Scenarios\"")));
 }
 
+/// The store goes away under the server.
+class OutageTest : public LimitsTest {};
+INSTANTIATE_TEST_SUITE_P(, OutageTest, testing::Values(support::StoreKind::Postgresql),
+                         &support::StoreName);
+
+TEST_P(OutageTest, WhileTheStoreIsDownRequestsAreToldToComeBackAndTheOutageIsLoggedOnce) {
+    Start();
+    support::Device ann = Player("ann");
+    ASSERT_EQ(ann.Authenticate("Ann Smith").errors, "");
+    const support::LogCapture log;
+    postgres->Stop();
+    for (int i = 0; i < 20; ++i) {
+        const Stranger client(service->Port(), 2 + i);
+        const std::string body = R"({"Name":"Ann","Password":"tiger-tank"})";
+        client.Send(
+            fmt::format("POST {} HTTP/1.1\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}",
+                        i % 2 ? "/api/login" : "/api/player/details", body.size(), body));
+        const std::string answer = client.ReadToClose(Patience).value_or("");
+        EXPECT_THAT(answer, HasSubstr("HTTP/1.1 503")) << i;
+        EXPECT_THAT(answer, testing::ContainsRegex("Retry-After: [1-9]")) << i;
+    }
+    EXPECT_THAT(ann.Score(5, 5).errors, HasSubstr("cannot reach its store"));
+    postgres->Start();
+    EXPECT_EQ(ann.Score(5, 5).errors, "");
+    EXPECT_THAT(ann.Top(1), testing::ElementsAre("1 Ann Smith 5/5"));
+    EXPECT_EQ(log.Problems().size(), 1u) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.Count("can be reached again"), 1);
+}
+
 TEST_P(LimitsTest, FailedLoginsAreLimitedWithoutDelayingOthers) {
     Start();
     support::Device ann = Player("ann");
@@ -262,7 +388,8 @@ TEST_P(LimitsTest, FailedLoginsAreLimitedWithoutDelayingOthers) {
     for (const auto& guess : guesses)
         ++statuses[guess->StatusCode()];
     EXPECT_LE(statuses[200], 10);
-    EXPECT_EQ(statuses[200] + statuses[429] + statuses[503], 300);
+    EXPECT_EQ(statuses[200] + statuses[429] + statuses[503], 300)
+        << testing::PrintToString(statuses);
 
     // From the guesser's address even the right password waits, and is told for how long; from
     // the author's own it goes through at once, however long the guessing lasts.
@@ -280,6 +407,55 @@ TEST_P(LimitsTest, FailedLoginsAreLimitedWithoutDelayingOthers) {
     const std::string fromAuthor = login(2);
     EXPECT_THAT(fromAuthor, HasSubstr("HTTP/1.1 200"));
     EXPECT_THAT(fromAuthor, testing::ContainsRegex(R"("Token":"[0-9a-f]{32}")"));
+}
+
+TEST_P(LimitsTest, GuessersFromManyAddressesNeitherFillTheHashersNorKeepTheAuthorOut) {
+    Start();
+    const auto login = [&](int source, std::string_view path, std::string_view password) {
+        const Stranger client(service->Port(), source);
+        const std::string body = Json::Object({{"Name", "Ann"}, {"Password", password}}).Dump();
+        client.Send(fmt::format("POST {} HTTP/1.1\r\nConnection: close\r\nContent-Length: "
+                                "{}\r\n\r\n{}",
+                                path, body.size(), body));
+        return client.ReadToClose(Patience).value_or("");
+    };
+    const int home = 0x0200;
+    ASSERT_THAT(login(home, "/api/register", "tiger-tank"), HasSubstr(R"("ErrorMessage":"")"));
+
+    // 100 addresses, each far under its own limits, guess together while the author logs in.
+    std::atomic<int> hashed = 0;
+    std::atomic<int> refused = 0;
+    std::atomic<int> busy = 0;
+    {
+        std::vector<std::jthread> guessers;
+        for (int thread = 0; thread < 4; ++thread) {
+            guessers.emplace_back([&, thread] {
+                for (int round = 0; round < 8; ++round) {
+                    for (int i = 0; i < 25; ++i) {
+                        const std::string answer =
+                            login(0x0300 + thread * 25 + i, "/api/login", "guess");
+                        hashed += answer.find("Wrong name or password") != answer.npos;
+                        refused += answer.starts_with("HTTP/1.1 429");
+                        busy += answer.starts_with("HTTP/1.1 503");
+                    }
+                }
+            });
+        }
+        int ownerLogins = 0;
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(1s);
+            ownerLogins +=
+                Contains(login(home, "/api/login", "tiger-tank"), R"("Token":"[0-9a-f]{32}")");
+        }
+        EXPECT_EQ(ownerLogins, 5);
+    }
+    EXPECT_GT(refused, 500);
+    // A burst of 30, and one more each 10 s that the test lasts.
+    EXPECT_LE(hashed, 35);
+    EXPECT_EQ(busy, 0);
+    EXPECT_THAT(login(home, "/api/login", "tiger-tank"), HasSubstr("HTTP/1.1 200"));
+    // From an address the author has not logged in from, the name waits like any guess.
+    EXPECT_THAT(login(0x0201, "/api/login", "tiger-tank"), HasSubstr("HTTP/1.1 429"));
 }
 
 TEST(ThrottleTest, AllowsABurstThenOneAnIntervalAndForgetsNothingEarned) {
@@ -342,11 +518,19 @@ TEST_P(LimitsTest, DisplayNamesFollowTheGamesRulesAndOldOnesStay) {
         {"\u202eAnn Smith", "invisible or control"},
         {"Ann\u200bSmith", "invisible or control"},
         {"Ann\x7f", "invisible or control"},
+        {"\u2800\u2800\u2800", "Name can't be empty"},
+        {"Ann\u2800Smith", "show as blank"},
+        {"Ann\u3164", "invisible or control"},
+        {"A" + Repeated("\u0301", 17) + "nn", "marks on a letter"},
+        {"\u0410dmin", "alphabets"},
+        {"P\u0430ypal", "alphabets"},
+        {"Ann \u0421mith", "alphabets"},
     };
     for (const auto& [name, reason] : refused) {
         EXPECT_THAT(ann.Rename(name).errors, HasSubstr(reason)) << name;
     }
-    for (const char* name : {"Zoë Ångström", "Major Łukasz", "王小明", "O'Brien-Smith"}) {
+    for (const char* name : {"Zoë Ångström", "Major Łukasz", "王小明", "O'Brien-Smith", "Андрей",
+                             "Nguyễn Văn Ấn", "ภาษาไทย", "東京タワー Fan", "Tank 42"}) {
         EXPECT_EQ(ann.Rename(name).errors, "") << name;
     }
 
@@ -371,9 +555,11 @@ TEST_P(LimitsTest, AuthorNamesThatLookAlikeAreOneAndOldOnesStay) {
     for (const char* name : {"ANN", "\uff21nn", " Ann", "\u00e5sa", "\u00c5SA"}) {
         EXPECT_EQ(Author(device, "/api/login", name)["ErrorMessage"].AsText(), "") << name;
     }
-    for (const char* name : {"Ann\u202e", "An\u200bn", "A\u00adnn", "\u2003 ", "Ann\x01"}) {
+    for (const char* name : {"Ann\u202e", "An\u200bn", "A\u00adnn", "\u2003 ", "Ann\x01", "\u2800",
+                             "Ann\u2800", "\u0410nn", "Ann\u0301\u0301\u0301\u0301"}) {
         EXPECT_THAT(Author(device, "/api/register", name)["ErrorMessage"].AsText(),
-                    testing::AnyOf(HasSubstr("invisible"), HasSubstr("1 to 26")))
+                    testing::AnyOf(HasSubstr("invisible"), HasSubstr("1 to 26"), HasSubstr("blank"),
+                                   HasSubstr("alphabets"), HasSubstr("marks")))
             << name;
     }
 

@@ -79,12 +79,12 @@ PostgresServer::PostgresServer()
     fs::remove(passwordFile);
     for (int attempt = 0; attempt < StartAttemptCount && _uri.empty(); ++attempt) {
         const int port = FreePort();
-        const std::string settings = fmt::format(
+        _settings = fmt::format(
             "-p {} -k {} -c listen_addresses=127.0.0.1 -c fsync=off -c shared_buffers=16MB "
             "-c max_connections=20",
             port, _folder.Path().string());
         if (Run({"pg_ctl", "start", "--wait", "--pgdata", data, "--log", _folder / "server.log",
-                 "-o", settings}) == 0) {
+                 "-o", _settings}) == 0) {
             _uri = fmt::format("postgresql://{}@127.0.0.1:{}/postgres", User, port);
         }
     }
@@ -103,6 +103,21 @@ PostgresServer::~PostgresServer() {
 void PostgresServer::Restart() const {
     if (Run({"pg_ctl", "restart", "--wait", "--pgdata", _folder / "data", "--mode", "fast"}) != 0) {
         throw std::runtime_error("PostgreSQL did not restart: " +
+                                 engine::Files::Read(_folder / "server.log"));
+    }
+}
+
+void PostgresServer::Stop() const {
+    if (Run({"pg_ctl", "stop", "--wait", "--pgdata", _folder / "data", "--mode", "fast"}) != 0) {
+        throw std::runtime_error("PostgreSQL did not stop: " +
+                                 engine::Files::Read(_folder / "server.log"));
+    }
+}
+
+void PostgresServer::Start() const {
+    if (Run({"pg_ctl", "start", "--wait", "--pgdata", _folder / "data", "--log",
+             _folder / "server.log", "-o", _settings}) != 0) {
+        throw std::runtime_error("PostgreSQL did not start again: " +
                                  engine::Files::Read(_folder / "server.log"));
     }
 }

@@ -28,6 +28,9 @@ public:
     std::string AllBytes() const;
     /// Stops it, ending every connection, and starts it again as it was.
     void Restart() const;
+    /// Stops it, ending every connection, until `Start`.
+    void Stop() const;
+    void Start() const;
 
 private:
     /// The program's exit code; what it prints goes to a log in the folder.
@@ -37,6 +40,8 @@ private:
     std::string _programFolder;
     std::string _password;
     std::string _uri;
+    /// Of the command line that starts it.
+    std::string _settings;
 };
 
 } // namespace support

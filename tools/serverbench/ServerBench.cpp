@@ -19,8 +19,15 @@
 #include <boost/beast/ssl.hpp>
 #include <zip.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
 #include <random>
 #include <thread>
+
+extern char** environ;
 
 namespace {
 
@@ -48,10 +55,28 @@ constexpr int GuesserCount = 300;
 constexpr int StrangersPerAddress = 16;
 constexpr auto TrickleInterval = 2s;
 
+/// The silent crowd: two processes, as the server's open files would not hold both ends in one,
+/// each of this many plain connections from addresses of their own, at most this many an address.
+constexpr int SilentCrowdProcessCount = 2;
+constexpr int SilentPerProcess = 9990;
+constexpr int SilentPerAddress = 125;
+constexpr int SilentAddressesPerProcess =
+    (SilentPerProcess + SilentPerAddress - 1) / SilentPerAddress;
+/// The first of the silent crowd's addresses, 127.0.16.0 onwards, and the player's, apart.
+constexpr std::uint32_t SilentFirstAddress = 0x7f001000u;
+const auto SilentPlayerAddress = asio::ip::address_v4(0x7f00ff01u);
+constexpr int SilentPlayerRequests = 2000;
+
 struct Options {
     double seconds = 2.0;
     std::vector<int> clientCounts = {1, 10, 100};
     std::string database;
+    /// "crowd" or "guessers" for that abuse alone, of those that many addresses make.
+    std::string only;
+    /// For a process of the silent crowd: the port, and its first address's offset.
+    std::uint16_t silentPort = 0;
+    int silentOffset = 0;
+    double silentSeconds = 0.0;
 };
 
 std::string NewCredential() {
@@ -127,6 +152,11 @@ private:
         beast::get_lowest_layer(*_stream).connect(
             tcp::endpoint(asio::ip::address_v4::loopback(), _port));
         beast::get_lowest_layer(*_stream).set_option(tcp::no_delay(true));
+        // A server that never answers fails the request, as the game's would, rather than the
+        // bench.
+        const timeval patience{.tv_sec = 10, .tv_usec = 0};
+        setsockopt(beast::get_lowest_layer(*_stream).native_handle(), SOL_SOCKET, SO_RCVTIMEO,
+                   &patience, sizeof patience);
         _stream->handshake(ssl::stream_base::client);
         _buffer.clear();
     }
@@ -139,6 +169,15 @@ private:
     std::optional<ssl::stream<tcp::socket>> _stream;
     beast::flat_buffer _buffer;
 };
+
+/// Of this process, in MB.
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) return std::atof(line.c_str() + 6) / 1024.0;
+    }
+    return 0.0;
+}
 
 struct Figures {
     double perSecond = 0.0;
@@ -324,19 +363,22 @@ private:
     std::jthread _thread;
 };
 
-/// Strangers that each post a wrong password for one author once a second, from threads of their
-/// own.
+/// Strangers that each post a wrong password for one author once an `interval`, from threads of
+/// their own, so many to an address.
 class Guessers {
 public:
-    Guessers(ssl::context& tls, std::uint16_t port) {
-        for (int i = 0; i < GuesserCount; ++i) {
-            _threads.emplace_back([&tls, port, i](const std::stop_token& stop) {
-                Client client(tls, port, NewCredential(), StrangerAddress(i));
+    Guessers(ssl::context& tls, std::uint16_t port, int count, int perAddress,
+             Clock::duration interval) {
+        for (int i = 0; i < count; ++i) {
+            const auto address =
+                asio::ip::address_v4(0x7f000100u + static_cast<unsigned>(i / perAddress));
+            _threads.emplace_back([&tls, port, i, address, interval](const std::stop_token& stop) {
+                Client client(tls, port, NewCredential(), address);
                 const Operation guess{
                     "guess", http::verb::post, "/api/login",
                     Json::Object({{"Name", "Bench"}, {"Password", fmt::format("guess-{}", i)}})
                         .Dump()};
-                for (auto next = Clock::now(); !stop.stop_requested(); next += 1s) {
+                for (auto next = Clock::now(); !stop.stop_requested(); next += interval) {
                     client.Send(guess);
                     std::this_thread::sleep_until(next);
                 }
@@ -353,6 +395,104 @@ public:
 private:
     std::vector<std::jthread> _threads;
 };
+
+/// Plain connections that say nothing and open again as soon as the server closes them, for so
+/// long.
+void RunSilentCrowd(std::uint16_t port, int offset, double seconds) {
+    server::RaiseOpenFileLimit();
+    asio::io_context io;
+    const tcp::endpoint target(asio::ip::address_v4::loopback(), port);
+    std::vector<std::unique_ptr<tcp::socket>> sockets;
+    std::function<void(std::size_t)> open = [&](std::size_t index) {
+        auto& socket = sockets[index];
+        socket = std::make_unique<tcp::socket>(io);
+        beast::error_code error;
+        socket->open(tcp::v4(), error);
+        const auto source = asio::ip::address_v4(
+            SilentFirstAddress + static_cast<std::uint32_t>(offset + index / SilentPerAddress));
+        socket->bind(tcp::endpoint(source, 0), error);
+        socket->async_connect(target, [&, index](beast::error_code failure) {
+            if (failure) return open(index);
+            // Ends with the connection.
+            sockets[index]->async_wait(tcp::socket::wait_read,
+                                       [&, index](beast::error_code) { open(index); });
+        });
+    };
+    sockets.resize(SilentPerProcess);
+    for (std::size_t i = 0; i < sockets.size(); ++i)
+        open(i);
+    io.run_for(std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::duration<double>(seconds)));
+}
+
+/// Tells how a player at another address fares while the silent crowd holds the server's files.
+void MeasureSilentCrowd(ssl::context& tls, std::uint16_t port, const std::string& credential) {
+    const double before = ResidentMegabytes();
+    constexpr double CrowdSeconds = 60.0;
+    std::vector<pid_t> crowd;
+    for (int i = 0; i < SilentCrowdProcessCount; ++i) {
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::vector<std::string> words = {self,
+                                          "--silent-port",
+                                          std::to_string(port),
+                                          "--silent-offset",
+                                          std::to_string(i * SilentAddressesPerProcess),
+                                          "--silent-seconds",
+                                          std::to_string(CrowdSeconds)};
+        std::vector<char*> arguments;
+        for (std::string& word : words)
+            arguments.push_back(word.data());
+        arguments.push_back(nullptr);
+        pid_t process = 0;
+        if (posix_spawn(&process, arguments[0], nullptr, nullptr, arguments.data(), environ) == 0)
+            crowd.push_back(process);
+    }
+    // Until the crowd has filled what it can.
+    std::this_thread::sleep_for(10s);
+    const Operation details = Operations().front();
+    std::vector<double> latencies;
+    int answered = 0;
+    double peak = ResidentMegabytes();
+    {
+        std::optional<Client> player;
+        player.emplace(tls, port, credential, SilentPlayerAddress);
+        const auto end = Clock::now() + std::chrono::duration<double>(CrowdSeconds - 20.0);
+        for (int i = 0; i < SilentPlayerRequests && Clock::now() < end; ++i) {
+            const auto start = Clock::now();
+            answered += player->Send(details) == 200;
+            latencies.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+            peak = std::max(peak, ResidentMegabytes());
+            // A connection of its own for each, so that each must find room anew.
+            player.emplace(tls, port, credential, SilentPlayerAddress);
+        }
+    }
+    for (const pid_t process : crowd) {
+        kill(process, SIGTERM);
+        waitpid(process, nullptr, 0);
+    }
+    std::this_thread::sleep_for(3s);
+    std::ranges::sort(latencies);
+    const double p99 =
+        latencies.empty()
+            ? 0.0
+            : 1000.0 * latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
+    fmt::print("\nWith {} silent plain connections from {} addresses, opening again when closed:\n",
+               SilentCrowdProcessCount * SilentPerProcess,
+               SilentCrowdProcessCount * SilentAddressesPerProcess);
+    fmt::print("  player's details: {} of {} answered 200, p99 {:.1f} ms\n", answered,
+               latencies.size(), p99);
+    fmt::print("  resident memory: {:.0f} MB before, {:.0f} MB at most, {:.0f} MB after\n", before,
+               peak, ResidentMegabytes());
+}
+
+void MeasureManyGuessers(ssl::context& tls, std::uint16_t port, const std::string& credential,
+                         const Options& options) {
+    // 6.7 guesses a second in all, each address far under its own limits.
+    const Guessers guessers(tls, port, 100, 1, 15s);
+    std::this_thread::sleep_for(2s);
+    fmt::print("\nWith 100 addresses each guessing the author's password once in 15 s:\n");
+    PrintTable(tls, port, credential, options);
+}
 
 void Shelve(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
@@ -420,6 +560,9 @@ void Run(const Options& options) {
         .Send({"register", http::verb::post, "/api/register",
                Json::Object({{"Name", "Bench"}, {"Password", "tiger-tank"}}).Dump()});
 
+    if (options.only == "crowd") return MeasureSilentCrowd(tls, web.Port(), credential);
+    if (options.only == "guessers")
+        return MeasureManyGuessers(tls, web.Port(), credential, options);
     fmt::print("\nUnloaded, {} players on the board:\n", SeededPlayerCount);
     PrintTable(tls, web.Port(), credential, options);
 
@@ -445,14 +588,22 @@ void Run(const Options& options) {
         std::this_thread::sleep_for(3s);
         fmt::print("\nWith {}:\n", what);
         PrintTable(tls, web.Port(), credential, options);
+        const double during = ResidentMegabytes();
+        present.clear();
+        std::this_thread::sleep_for(2s);
+        fmt::print(
+            "  resident memory, their own ends included: {:.0f} MB with them, {:.0f} MB after\n",
+            during, ResidentMegabytes());
     }
     {
-        const Guessers guessers(tls, web.Port());
+        const Guessers guessers(tls, web.Port(), GuesserCount, StrangersPerAddress, 1s);
         std::this_thread::sleep_for(2s);
         fmt::print("\nWith {} strangers each guessing the author's password once a second:\n",
                    GuesserCount);
         PrintTable(tls, web.Port(), credential, options);
     }
+    MeasureManyGuessers(tls, web.Port(), credential, options);
+    MeasureSilentCrowd(tls, web.Port(), credential);
 }
 
 } // namespace
@@ -464,8 +615,18 @@ int main(int argc, char** argv) {
     app.add_option("--clients", options.clientCounts, "The numbers of clients to measure with");
     app.add_option("--database", options.database,
                    "An empty PostgreSQL database, as zelkova-server takes it, in place of SQLite");
+    app.add_option("--only", options.only,
+                   "Measure only the silent crowd or the guessers from 100 addresses")
+        ->check(CLI::IsMember({"crowd", "guessers"}));
+    app.add_option("--silent-port", options.silentPort)->group("");
+    app.add_option("--silent-offset", options.silentOffset)->group("");
+    app.add_option("--silent-seconds", options.silentSeconds)->group("");
     try {
         app.parse(argc, argv);
+        if (options.silentPort != 0) {
+            RunSilentCrowd(options.silentPort, options.silentOffset, options.silentSeconds);
+            return EXIT_SUCCESS;
+        }
         Run(options);
         return EXIT_SUCCESS;
     } catch (const CLI::ParseError& error) {

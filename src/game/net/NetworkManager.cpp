@@ -1,5 +1,6 @@
 #include "game/net/NetworkManager.h"
 
+#include "engine/names/Names.h"
 #include "engine/scene/Scenes.h"
 #include "engine/services/Online.h"
 #include "game/net/wire/PeerLog.h"
@@ -18,6 +19,12 @@ constexpr std::string_view GameVersion = "v1.1";
 constexpr int RoomSize = 2;
 constexpr std::uint8_t FirstReservedEventCode = 190;
 constexpr float StatisticsSeconds = 10.0f;
+
+/// The other player's name comes from their game, which may be any program: one that the service
+/// would refuse, as blank, invisible or passing for another's, is not shown.
+std::string ShownNickname(const std::string& nickname) {
+    return Names::DisplayNameObjection(nickname) ? "Anonymous" : nickname;
+}
 
 } // namespace
 
@@ -109,7 +116,9 @@ void NetworkManager::OnJoinedRoom() {
         return OnStatusChanged.Raise(NetworkStatus::WaitingForPlayer);
     }
     AnnounceFullRoom();
-    if (const auto& other = Online::Relay().OtherPlayer()) _opponentNickname = other->nickname;
+    if (const auto& other = Online::Relay().OtherPlayer()) {
+        _opponentNickname = ShownNickname(other->nickname);
+    }
 }
 
 void NetworkManager::OnCreatedRoom() {
@@ -123,7 +132,7 @@ void NetworkManager::OnRelayCreateRoomFailed() {
 }
 
 void NetworkManager::OnRelayPlayerConnected(const RelayPlayer& player) {
-    const std::string nickname = player.nickname;
+    const std::string nickname = ShownNickname(player.nickname);
     AnnounceFullRoom();
     _opponentNickname = nickname;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Text.h"
+#include "engine/names/Names.h"
 #include "engine/scene/Services.h"
 #include "engine/scene/World.h"
 #include "engine/services/Online.h"
@@ -22,8 +23,6 @@ constexpr std::string_view HasAuthenticatedKey = "UserHasAuthenticated";
 /// 1 while the name the player chose may not have reached the account: it was set when the service
 /// could not be reached, or the game ended before the service answered.
 constexpr std::string_view UnsentNameKey = "DisplayNameUnsent";
-constexpr int MinNameLength = 3;
-constexpr int MaxNameLength = 20;
 
 using LoginHandler = AuthenticationManager::LoginHandler;
 
@@ -180,10 +179,8 @@ void AuthenticationManager::SetDisplayName(std::string_view name) {
 }
 
 std::optional<std::string> AuthenticationManager::GetDisplayNameErrors(std::string_view candidate) {
-    if (Text::Trim(candidate).empty()) return "Name can't be empty";
-    const int length = Text::Length(candidate);
-    if (length >= MinNameLength && length <= MaxNameLength) return std::nullopt;
-    return fmt::format("Name must be between {} and {} characters", MinNameLength, MaxNameLength);
+    // The service's own rules, so that a name typed here is never refused there.
+    return Names::DisplayNameObjection(candidate);
 }
 
 void AuthenticationManager::EarnXp(int amount) {

@@ -77,10 +77,14 @@ Json AccountService::Handle(std::string_view operation, std::string_view credent
     // none in the end, having found the account made by another server or been refused, counts
     // for nothing.
     NewAccount newAccount;
+    // A name that may not be given makes no account: only a player who has kept it may send it.
+    const bool isNaming = operation == "authenticate" || operation == "rename";
+    const std::optional<std::string> objection =
+        isNaming ? Names::DisplayNameObjection(body.Text("displayName")) : std::nullopt;
     try {
         Json answer = _database->Transact([&] {
             newAccount.isMade = false;
-            const PlayerId player = Identify(credential, address, newAccount);
+            const PlayerId player = Identify(credential, address, objection, newAccount);
             return Operate(operation, player, body);
         });
         if (newAccount.isCounted && !newAccount.isMade) _newAccounts.Give(address);
@@ -103,6 +107,7 @@ Json AccountService::Operate(std::string_view operation, PlayerId player, const 
 
 AccountService::PlayerId AccountService::Identify(std::string_view credential,
                                                   std::string_view address,
+                                                  const std::optional<std::string>& objection,
                                                   NewAccount& newAccount) {
     const auto device = engine::DeviceCredential::Parse(credential);
     if (!device) throw Refusal(Status::Unauthorized, "No valid device credential");
@@ -116,6 +121,7 @@ AccountService::PlayerId AccountService::Identify(std::string_view credential,
         return std::pair(row.Integer(0), row.Text(1));
     };
     auto found = find();
+    if (!found && objection) throw Refusal(Status::BadRequest, *objection);
     if (!found) {
         if (!newAccount.isCounted) {
             if (const int seconds = _newAccounts.Take(address)) {

@@ -28,8 +28,9 @@ private:
         bool isMade = false;
     };
 
+    /// Makes no account while the request's name has an `objection`.
     PlayerId Identify(std::string_view credential, std::string_view address,
-                      NewAccount& newAccount);
+                      const std::optional<std::string>& objection, NewAccount& newAccount);
     engine::Json Operate(std::string_view operation, PlayerId player, const RequestBody& body);
     engine::Json Authenticate(PlayerId player, const RequestBody& body);
     engine::Json Rename(PlayerId player, const RequestBody& body);

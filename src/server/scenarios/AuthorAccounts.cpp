@@ -29,9 +29,17 @@ constexpr std::uint64_t ScryptMemoryLimit = 64 << 20;
 
 /// An author who mistypes a few times is never held up; a guesser gets one try in so long. A
 /// name's limit is kept for each address apart, so a stranger elsewhere who guesses at it never
-/// holds up the author; all guesses together are bounded by the hashing threads.
+/// holds up the author.
 constexpr int FailuresPerName = 10;
 constexpr auto FailureIntervalPerName = 30s;
+/// Guesses at one name from many addresses, less those the author has logged in from, whose
+/// logins this never holds: a crowd of guessers gets a few hundred an hour, and never the
+/// hashing threads to itself.
+constexpr int GuessesPerName = 30;
+constexpr auto GuessIntervalPerName = 10s;
+/// Pairs of an author and an address kept, the oldest half forgotten past it: at 0.1 KB each,
+/// a few MB.
+constexpr std::size_t MaxTrusted = 1 << 16;
 constexpr int FailuresPerAddress = 30;
 constexpr auto FailureIntervalPerAddress = 10s;
 constexpr int RegistrationsPerAddress = 10;
@@ -106,6 +114,11 @@ std::string Objection(std::string_view name, std::string_view password) {
     return {};
 }
 
+/// No address holds a line feed, so each pair keeps a count of its own.
+std::string NameFrom(std::string_view key, std::string_view address) {
+    return fmt::format("{}\n{}", address, key);
+}
+
 [[noreturn]] void RefuseForNow(std::string_view what, int seconds) {
     throw Refusal(Status::TooManyRequests,
                   fmt::format("Too many {}; try again in {} s", what, seconds), seconds);
@@ -117,7 +130,8 @@ AuthorAccounts::AuthorAccounts(const Store& store)
     : _database(Database::Open(store, "authors", Steps)),
       _registrations(RegistrationsPerAddress, RegistrationInterval),
       _failuresByName(FailuresPerName, FailureIntervalPerName),
-      _failuresByAddress(FailuresPerAddress, FailureIntervalPerAddress) {
+      _failuresByAddress(FailuresPerAddress, FailureIntervalPerAddress),
+      _guessesByName(GuessesPerName, GuessIntervalPerName) {
     KeyOldNames();
 }
 
@@ -153,7 +167,7 @@ Json AuthorAccounts::Register(const RequestBody& body, std::string_view address)
     const std::string salt = Crypto::Hex(Crypto::RandomBytes(SaltSize));
     const std::string hash = HashPassword(password, salt);
     const std::scoped_lock lock(_mutex);
-    return _database->Transact([&] {
+    Json answer = _database->Transact([&] {
         // Another may have taken it while the password was hashed.
         if (IsTaken(name, key)) return Refused("That name is already taken");
         _database->Execute("INSERT INTO authors (name, salt, password_hash) VALUES (?, ?, ?)", name,
@@ -161,31 +175,65 @@ Json AuthorAccounts::Register(const RequestBody& body, std::string_view address)
         _database->Execute("INSERT INTO author_keys (name, key) VALUES (?, ?)", name, key);
         return IssueToken(name);
     });
+    if (!answer["Token"].AsText().empty()) Trust(key, address);
+    return answer;
+}
+
+bool AuthorAccounts::ScreenLogin(const RequestBody& body, std::string_view address) {
+    const std::string key = Names::AuthorKey(body.Text("Name"));
+    const bool isTrusted = IsTrusted(key, address);
+    if (const int seconds = _failuresByAddress.Take(address)) {
+        RefuseForNow("failed logins from here", seconds);
+    }
+    if (const int seconds = _failuresByName.Take(NameFrom(key, address))) {
+        _failuresByAddress.Give(address);
+        RefuseForNow("failed logins for this name", seconds);
+    }
+    if (!isTrusted) {
+        if (const int seconds = _guessesByName.Take(key)) {
+            _failuresByAddress.Give(address);
+            _failuresByName.Give(NameFrom(key, address));
+            RefuseForNow("failed logins for this name", seconds);
+        }
+    }
+    return isTrusted;
 }
 
 Json AuthorAccounts::Login(const RequestBody& body, std::string_view address) {
     const std::string name = body.Text("Name");
     const std::string password = body.Text("Password");
     const std::string key = Names::AuthorKey(name);
-    if (const int seconds = _failuresByAddress.Take(address)) {
-        RefuseForNow("failed logins from here", seconds);
-    }
-    // No address holds a line feed, so each pair keeps a count of its own.
-    const std::string nameFromHere = fmt::format("{}\n{}", address, key);
-    if (const int seconds = _failuresByName.Take(nameFromHere)) {
-        _failuresByAddress.Give(address);
-        RefuseForNow("failed logins for this name", seconds);
-    }
-
     const std::optional<Stored> stored = Find(name, key);
     const std::string hash = HashPassword(password, stored ? stored->salt : DummySalt);
     if (!stored || !AreDigestsEqual(hash, stored->passwordHash)) {
         return Refused("Wrong name or password");
     }
     _failuresByAddress.Give(address);
-    _failuresByName.Give(nameFromHere);
+    _failuresByName.Give(NameFrom(key, address));
+    // `ScreenLogin` took nothing of the name's own allowance from a trusted address.
+    if (!IsTrusted(key, address)) _guessesByName.Give(key);
+    Trust(key, address);
     const std::scoped_lock lock(_mutex);
     return IssueToken(stored->name);
+}
+
+void AuthorAccounts::Trust(std::string_view key, std::string_view address) {
+    const auto now = std::chrono::steady_clock::now();
+    const std::scoped_lock lock(_trustedMutex);
+    if (_trusted.size() >= MaxTrusted) {
+        std::vector<std::chrono::steady_clock::time_point> times;
+        for (const auto& [pair, time] : _trusted)
+            times.push_back(time);
+        const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+        std::ranges::nth_element(times, middle);
+        std::erase_if(_trusted, [&](const auto& entry) { return entry.second < *middle; });
+    }
+    _trusted[NameFrom(key, address)] = now;
+}
+
+bool AuthorAccounts::IsTrusted(std::string_view key, std::string_view address) {
+    const std::scoped_lock lock(_trustedMutex);
+    return _trusted.contains(NameFrom(key, address));
 }
 
 bool AuthorAccounts::IsTaken(std::string_view name, std::string_view key) {

@@ -5,6 +5,7 @@
 #include "server/Throttle.h"
 
 #include <mutex>
+#include <unordered_map>
 
 namespace server {
 
@@ -18,6 +19,11 @@ public:
     /// `address` is the client's. Past the limits on registrations and failed logins they throw
     /// a `Refusal` that says when to try again.
     engine::Json Register(const RequestBody& body, std::string_view address);
+    /// Takes a login's allowance before its password waits to be hashed, throwing a `Refusal`
+    /// past a limit, so that refused guesses never wait. Returns whether the author has logged in
+    /// from `address` before: such a login is held by no limit of the name over all addresses.
+    bool ScreenLogin(const RequestBody& body, std::string_view address);
+    /// For a login that `ScreenLogin` let through.
     engine::Json Login(const RequestBody& body, std::string_view address);
 
 private:
@@ -33,6 +39,9 @@ private:
     /// The author that `name`, of the `key`, stands for.
     std::optional<Stored> Find(std::string_view name, std::string_view key);
     engine::Json IssueToken(std::string_view name);
+    /// The author of `key` has logged in from `address`.
+    void Trust(std::string_view key, std::string_view address);
+    bool IsTrusted(std::string_view key, std::string_view address);
 
     /// Guards the database alone.
     std::mutex _mutex;
@@ -41,6 +50,11 @@ private:
     /// Of one name from one address.
     Throttle _failuresByName;
     Throttle _failuresByAddress;
+    /// Of one name from every address but those the author has logged in from.
+    Throttle _guessesByName;
+    std::mutex _trustedMutex;
+    /// Keyed like `_failuresByName`, with the time of the last login.
+    std::unordered_map<std::string, std::chrono::steady_clock::time_point> _trusted;
 };
 
 } // namespace server

@@ -126,6 +126,32 @@ TEST_F(TwoPlayerMatch, TheMasterDecidesAndTellsTheOther) {
     EXPECT_FALSE(log.Contains("earned xp"));
 }
 
+TEST_F(TwoPlayerMatch, TheOtherPlayersNameIsShownOnlyWhenTheServiceWouldTakeIt) {
+    // It reaches the waiting master by one way and the joining player by another.
+    opponent.client.SetNickname("\u202eAnn Smith");
+    ASSERT_NO_FATAL_FAILURE(Begin(true));
+    EXPECT_EQ(NetworkManager::Instance().OpponentNickname(), "Anonymous");
+    opponent.client.Disconnect();
+    for (const char* name : {"\u0410dmin", "\u2800\u2800\u2800", "Zoë Ångström"}) {
+        NetworkManager::Instance().Disconnect();
+        Opponent other(address);
+        other.client.SetNickname(name);
+        other.client.Connect("v1.1");
+        ASSERT_TRUE(Await([&] {
+            other.client.Pump(other);
+            return other.client.PlayerCount() == 1;
+        }));
+        NetworkManager::Instance().Connect();
+        ASSERT_TRUE(Await([&] {
+            other.client.Pump(other);
+            return Online::Relay().PlayerCount() == 2;
+        }));
+        EXPECT_EQ(NetworkManager::Instance().OpponentNickname(),
+                  std::string_view(name) == "Zoë Ångström" ? name : "Anonymous")
+            << name;
+    }
+}
+
 TEST_F(TwoPlayerMatch, TheOtherClientOnlyFollows) {
     ASSERT_NO_FATAL_FAILURE(Begin(false));
     ExpectPlatoons(8);

@@ -1,13 +1,17 @@
-#include "server/Names.h"
+#include "engine/names/Names.h"
 
+#include "engine/core/Error.h"
 #include "engine/core/Text.h"
 
 #include <fmt/format.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/uspoof.h>
 
-namespace server::Names {
+#include <memory>
+
+namespace engine::Names {
 namespace {
 
 /// Controls, the marks that steer text direction or join letters, line and paragraph breaks, and
@@ -25,15 +29,77 @@ bool IsInvisible(UChar32 c) {
     }
 }
 
+/// Letters and symbols that draw nothing though they are neither space nor invisible: the blank
+/// braille pattern and the Hangul fillers.
+bool IsBlankGlyph(UChar32 c) {
+    return c == 0x2800 || c == 0x115f || c == 0x1160 || c == 0x3164 || c == 0xffa0;
+}
+
+bool IsMark(UChar32 c) {
+    const auto type = u_charType(c);
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK ||
+           type == U_COMBINING_SPACING_MARK;
+}
+
 icu::UnicodeString Decode(std::string_view name) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), name.size()));
 }
 
 bool IsBlank(const icu::UnicodeString& text) {
     for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
-        if (!u_isUWhiteSpace(text.char32At(i))) return false;
+        const UChar32 c = text.char32At(i);
+        if (!u_isUWhiteSpace(c) && !IsBlankGlyph(c)) return false;
     }
     return true;
+}
+
+bool HasBlankGlyph(const icu::UnicodeString& text) {
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        if (IsBlankGlyph(text.char32At(i))) return true;
+    }
+    return false;
+}
+
+/// Counted on the decomposed form, so that a letter written with its accent counts that accent.
+bool HasPiledMarks(const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* const decomposing = icu::Normalizer2::getNFDInstance(status);
+    const icu::UnicodeString decomposed =
+        U_SUCCESS(status) ? decomposing->normalize(text, status) : text;
+    int run = 0;
+    for (int32_t i = 0; i < decomposed.length(); i = decomposed.moveIndex32(i, 1)) {
+        run = IsMark(decomposed.char32At(i)) ? run + 1 : 0;
+        if (run > MaxMarksPerCharacter) return true;
+    }
+    return false;
+}
+
+/// Letters of two alphabets that hold look-alikes of each other, such as a Cyrillic "А" among
+/// Latin letters. A name may mix Latin with the Chinese, Japanese or Korean scripts, as their
+/// writers do, or with one other script but Cyrillic, Greek and Cherokee.
+bool MixesLookAlikeScripts(const icu::UnicodeString& text) {
+    // Set up once; checking with it changes nothing, so threads share it.
+    static const std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)> checker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        USpoofChecker* const made = uspoof_open(&status);
+        uspoof_setChecks(made, USPOOF_RESTRICTION_LEVEL | USPOOF_MIXED_NUMBERS, &status);
+        uspoof_setRestrictionLevel(made, USPOOF_MODERATELY_RESTRICTIVE);
+        if (U_FAILURE(status)) throw Error("The text library has no data for telling look-alikes");
+        return std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)>(made, &uspoof_close);
+    }();
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t result = uspoof_check2UnicodeString(checker.get(), text, nullptr, &status);
+    return U_SUCCESS(status) && result != 0;
+}
+
+/// The objections that display and author names share, past their lengths.
+std::optional<std::string> LookObjection(const icu::UnicodeString& text) {
+    if (HasBlankGlyph(text)) return "Name can't hold characters that show as blank";
+    if (HasPiledMarks(text)) {
+        return fmt::format("Name can't hold more than {} marks on a letter", MaxMarksPerCharacter);
+    }
+    if (MixesLookAlikeScripts(text)) return "Name can't mix alphabets whose letters look alike";
+    return std::nullopt;
 }
 
 bool HasInvisible(const icu::UnicodeString& text) {
@@ -66,7 +132,7 @@ std::optional<std::string> DisplayNameObjection(std::string_view name) {
                            MaxDisplayNameLength);
     }
     if (HasInvisible(text)) return "Name can't hold invisible or control characters";
-    return std::nullopt;
+    return LookObjection(text);
 }
 
 std::optional<std::string> AuthorNameObjection(std::string_view name) {
@@ -76,7 +142,7 @@ std::optional<std::string> AuthorNameObjection(std::string_view name) {
     }
     if (HasInvisible(text)) return "Name cannot hold invisible or control characters";
     if (engine::Text::Contains(name, ",")) return "Name cannot contain a comma";
-    return std::nullopt;
+    return LookObjection(text);
 }
 
 std::string AuthorKey(std::string_view name) {
@@ -94,4 +160,4 @@ std::string AuthorKey(std::string_view name) {
     return key;
 }
 
-} // namespace server::Names
+} // namespace engine::Names
