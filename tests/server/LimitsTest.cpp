@@ -426,6 +426,7 @@ TEST_P(LimitsTest, GuessersFromManyAddressesNeitherFillTheHashersNorKeepTheAutho
     std::atomic<int> hashed = 0;
     std::atomic<int> refused = 0;
     std::atomic<int> busy = 0;
+    const auto start = std::chrono::steady_clock::now();
     {
         std::vector<std::jthread> guessers;
         for (int thread = 0; thread < 4; ++thread) {
@@ -450,8 +451,9 @@ TEST_P(LimitsTest, GuessersFromManyAddressesNeitherFillTheHashersNorKeepTheAutho
         EXPECT_EQ(ownerLogins, 5);
     }
     EXPECT_GT(refused, 500);
-    // A burst of 30, and one more each 10 s that the test lasts.
-    EXPECT_LE(hashed, 35);
+    // A burst of 30, and one more each 10 s that the guessing lasted, however slow the machine.
+    const auto lasted = std::chrono::steady_clock::now() - start;
+    EXPECT_LE(hashed, 31 + lasted / 10s);
     EXPECT_EQ(busy, 0);
     EXPECT_THAT(login(home, "/api/login", "tiger-tank"), HasSubstr("HTTP/1.1 200"));
     // From an address the author has not logged in from, the name waits like any guess.
