@@ -28,6 +28,16 @@ protected:
         BakeJob job = Job(entry);
         return BuildModel(RecipeBook(job, "book.json"), Palette(job), "Thing");
     }
+    /// The baked "Thing.glb".
+    tinygltf::Model ReadGlb() const {
+        tinygltf::Model file;
+        std::string error;
+        std::string warning;
+        EXPECT_TRUE(tinygltf::TinyGLTF().LoadBinaryFromFile(&file, &error, &warning,
+                                                            folder / "baked/models/Thing.glb"))
+            << error;
+        return file;
+    }
     Samples Synthesise(const std::string& entry) const {
         BakeJob job = Job(entry);
         BakeSounds(job);
@@ -71,12 +81,7 @@ TEST_F(BakersTest, GltfKeepsNodesAndHasRightOnItsNegativeX) {
         {"node": "Lamp*", "box": 1, "at": [3, 0, 1], "mirror": true}]}]})");
     BakeModels(job);
 
-    tinygltf::Model file;
-    std::string error;
-    std::string warning;
-    ASSERT_TRUE(tinygltf::TinyGLTF().LoadBinaryFromFile(&file, &error, &warning,
-                                                        folder / "baked/models/Thing.glb"))
-        << error;
+    const tinygltf::Model file = ReadGlb();
     ASSERT_EQ(file.nodes.size(), 4u);
     EXPECT_THAT(file.nodes[1].children, testing::ElementsAre(2, 3));
     EXPECT_EQ(file.nodes[2].name, "LampRight");
@@ -118,6 +123,20 @@ TEST_F(BakersTest, AWrappedCoatRunsOnAcrossEdgesAndTexturesTheEntryItself) {
         beltUvs.insert({vertex.uv.x, vertex.uv.y});
     // The belt keeps its own coordinates, which count links along it.
     EXPECT_GT(std::ranges::max(beltUvs).first, 1.0f);
+}
+
+TEST_F(BakersTest, AModelPointsAtANamedPictureAndCarriesOnlyItsOwnRecipes) {
+    BakeJob job = Job(R"({"texture": "coats/worn", "add": [{"box": 1},
+        {"node": "Track", "texture": {"size": 8}, "box": 1}]})");
+    BakeModels(job);
+
+    const tinygltf::Model file = ReadGlb();
+    ASSERT_EQ(file.images.size(), 2u);
+    // Beside the models' folder, where every model that names it finds the same file.
+    EXPECT_EQ(file.images[0].uri, "../textures/coats/worn.png");
+    EXPECT_EQ(file.images[0].bufferView, -1);
+    EXPECT_TRUE(file.images[1].uri.empty());
+    EXPECT_GE(file.images[1].bufferView, 0);
 }
 
 TEST_F(BakersTest, ATilingPictureWrapsFiguresRoundItsEdges) {

@@ -136,10 +136,17 @@ private:
         return index;
     }
 
-    int AddTexture(const std::string& png) {
+    /// A picture recipe is painted into the file; a name is that of a baked picture, which every
+    /// model that names it shares.
+    int AddTexture(const Json& picture) {
         tinygltf::Image image;
-        image.bufferView = AddView(std::as_bytes(std::span(png)), 0);
-        image.mimeType = "image/png";
+        if (picture.IsText()) {
+            image.uri = "../textures/" + picture.AsText() + ".png";
+        } else {
+            const std::string png = _paintPng(picture);
+            image.bufferView = AddView(std::as_bytes(std::span(png)), 0);
+            image.mimeType = "image/png";
+        }
         tinygltf::Texture texture;
         texture.source = Append(_file.images, image);
         return Append(_file.textures, texture);
@@ -152,8 +159,7 @@ private:
             material.name = texture.IsNull() ? "Paint" : "Textured";
             material.pbrMetallicRoughness.metallicFactor = 0.0;
             if (!texture.IsNull()) {
-                material.pbrMetallicRoughness.baseColorTexture.index =
-                    AddTexture(_paintPng(texture));
+                material.pbrMetallicRoughness.baseColorTexture.index = AddTexture(texture);
             }
             entry->second = Append(_file.materials, material);
         }
