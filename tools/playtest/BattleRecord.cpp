@@ -66,8 +66,11 @@ void BattleRecord::Follow(Unit& unit) {
     Progress& progress =
         known != _units.end() ? *known : _units.emplace_back(&unit, position, Time::Now());
 
-    const bool shouldMove = HasFarToGo(unit) && IsUnharmed(unit) && !IsFighting(unit);
-    if (!shouldMove || Distance(position, progress.position) > Headway) {
+    // Whether it should move takes rays, so only one that has not moved is asked.
+    const auto shouldMove = [&] {
+        return HasFarToGo(unit) && IsUnharmed(unit) && !IsFighting(unit);
+    };
+    if (Distance(position, progress.position) > Headway || !shouldMove()) {
         progress.position = position;
         progress.time = Time::Now();
     }

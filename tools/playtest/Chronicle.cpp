@@ -101,6 +101,8 @@ void Chronicle::Meet(Unit& player) {
     for (Gun* const gun : player.FindAllBelow<Gun>()) {
         if (typeid(*gun) == typeid(Gun)) _gun = gun;
     }
+    // Looking through the scenes for its shells costs more than the rest of the chronicle.
+    if (_gun) _gun->OnLoadedMunitionChanged.Add(this, [this] { _mayHaveFired = true; });
 }
 
 void Chronicle::WatchGun() {
@@ -120,14 +122,7 @@ void Chronicle::WatchGun() {
 
 void Chronicle::WatchShells() {
     if (!_gun) return;
-    for (Projectile* const shell : FindAllInScenes<Projectile>()) {
-        if (shell->SourceGun() != _gun.Get() || !shell->IsInFlight()) continue;
-        if (std::ranges::find(_shells, shell, [](const auto& known) {
-                return known.first.Get();
-            }) == _shells.end()) {
-            _shells.emplace_back(shell, _engaged);
-        }
-    }
+    if (std::exchange(_mayHaveFired, false)) FindShellsFired();
     std::erase_if(_shells, [](const auto& known) {
         const auto& [shell, aim] = known;
         if (shell && shell->IsInFlight()) return false;
@@ -139,6 +134,17 @@ void Chronicle::WatchShells() {
         }
         return true;
     });
+}
+
+void Chronicle::FindShellsFired() {
+    for (Projectile* const shell : FindAllInScenes<Projectile>()) {
+        if (shell->SourceGun() != _gun.Get() || !shell->IsInFlight()) continue;
+        if (std::ranges::find(_shells, shell, [](const auto& known) {
+                return known.first.Get();
+            }) == _shells.end()) {
+            _shells.emplace_back(shell, _engaged);
+        }
+    }
 }
 
 void Chronicle::WatchSky() {

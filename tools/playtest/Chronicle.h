@@ -22,8 +22,9 @@ namespace playtest {
 /// Writes into the log what a player would see happen, so that a script can expect it: what the
 /// gun is put on and fires at, where its shell strikes, a flag changing hands, men set ashore, an
 /// enemy that comes on under fire, the player's platoon found and his own tank hit, and planes and
-/// the first burst of another's shell that come into his view.
-class Chronicle {
+/// the first burst of another's shell that come into his view. It is tracked so that the gun
+/// can tell it when it fires.
+class Chronicle : public engine::Tracked {
 public:
     /// Every frame, for what comes and goes quickly.
     void Witness();
@@ -45,6 +46,7 @@ private:
     void Meet(Zelkova::Unit& player);
     void WatchGun();
     void WatchShells();
+    void FindShellsFired();
     void WatchSky();
     void WatchBursts();
     void WatchFlags();
@@ -57,6 +59,8 @@ private:
     engine::Ref<Zelkova::Gun> _gun;
     std::string _engaged;
     bool _wasLoaded = false;
+    /// Whether the gun has loaded or fired since the shells were last looked for.
+    bool _mayHaveFired = false;
     /// The player's shells in flight, with what they were fired at.
     std::vector<std::pair<engine::Ref<Zelkova::Projectile>, std::string>> _shells;
     std::vector<int> _flagHolders;

@@ -11,11 +11,21 @@
 #include "game/GameTypes.h"
 #include "game/shell/SceneLoader.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Zelkova {
 
 using namespace engine;
 
 GameSession::GameSession(const LaunchOptions& options) : _world(options.seed) {
+#ifdef __GLIBC__
+    // Before any thread starts. The allocator would give each thread a heap of its own, which keeps
+    // what it once freed; besides the main thread the game's threads allocate little at once, and
+    // share one.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     RegisterEngineTypes(World::Get<TypeRegistry>());
     RegisterGameTypes(World::Get<TypeRegistry>());
     InputFeed::SetScreenSize(Vec2(options.size));

@@ -7,6 +7,7 @@
 #include "engine/navigation/Route.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Workers.h"
 #include "engine/scene/World.h"
 #include "engine/scene/reflection/TypeRegistry.h"
 
@@ -121,7 +122,7 @@ void Navigation::UpdateMeshes() {
     std::vector<std::future<void>> builds;
     for (const auto& mesh : _meshes) {
         mesh->SetHoles(holes);
-        builds.push_back(std::async(std::launch::async, [&mesh] { mesh->RebuildStaleTiles(); }));
+        builds.push_back(World::Get<Workers>().Start([&mesh] { mesh->RebuildStaleTiles(); }));
     }
     const SceneManager* const scenes = World::Find<SceneManager>();
     const bool mayShow = !scenes || !scenes->IsChanging();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/scene/Signal.h"
 #include "engine/scene/System.h"
 
 #include <string>
@@ -57,6 +58,10 @@ public:
     Drawables& Active() { return _active; }
     /// Another each time, for effects that must not touch the game's random numbers.
     std::uint64_t NextSeed() { return ++_lastSeed; }
+
+    /// Raised before each picture, for work that only pictures need: a handler may change what is
+    /// drawn, and nothing that the game reads. Most frames are never drawn.
+    Signal<> PictureComing;
 
 private:
     int _qualityLevel = 1;

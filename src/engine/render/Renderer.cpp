@@ -129,6 +129,7 @@ private:
 };
 
 DrawStats Renderer::Pipeline::Draw(Int2 eyeSize, std::span<const Eye> eyes) {
+    Graphics::Get().PictureComing.Raise();
     // A software rasteriser can afford multisampling only on the highest level.
     const int level = Graphics::Get().QualityLevel();
     const bool isSmoothed = level == 1 && _device.IsSoftware();

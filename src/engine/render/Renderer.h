@@ -18,7 +18,8 @@ struct Eye {
 };
 
 /// Turns what `Graphics` lists into pictures. It is the only user of OpenGL, and it changes nothing
-/// in the scene. It needs a `World` to work in and a `Surface` that outlives it.
+/// in the scene but through the handlers of `Graphics::PictureComing`. It needs a `World` to work
+/// in and a `Surface` that outlives it.
 class Renderer {
 public:
     Renderer();

@@ -10,6 +10,10 @@
 #include "engine/scene/content/Content.h"
 #include "engine/scene/content/ObjectBuilder.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace engine {
 namespace {
 
@@ -76,6 +80,14 @@ Scene& SceneManager::LoadNow(const std::string& name, LoadMode mode) {
     return scene;
 }
 
+void SceneManager::Run(Phase phase) {
+    if (phase != Phase::EndOfFrame || !std::exchange(_haveScenesGone, false)) return;
+#ifdef __GLIBC__
+    // The allocator keeps what a scene freed for the next, which may never need as much.
+    malloc_trim(0);
+#endif
+}
+
 void SceneManager::AdvanceLoads() {
     // A copy, so that loads which the new scenes ask for wait for the next frame.
     for (const auto& load : std::vector(_loads)) {
@@ -132,6 +144,7 @@ Scene& SceneManager::Start(std::unique_ptr<Scene> scene, LoadMode mode) {
         _loaded.clear();
         _active = scene.get();
         ++_replacementCount;
+        _haveScenesGone = true;
     }
     Scene& started = *_loaded.emplace_back(std::move(scene));
     Lifecycle::BringToLife(started.Stage());

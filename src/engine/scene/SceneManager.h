@@ -33,6 +33,7 @@ public:
     double LoadingSeconds() const { return _loadingSeconds; }
 
 private:
+    void Run(Phase phase) override;
     void Advance(SceneLoad& load);
     std::unique_ptr<Scene> Build(const std::string& name, LoadMode mode);
     Scene& Start(std::unique_ptr<Scene> scene, LoadMode mode);
@@ -45,6 +46,8 @@ private:
     bool _isBuilding = false;
     bool _isStarting = false;
     int _replacementCount = 0;
+    /// Whether scenes have gone in this frame, whose memory is free at its end.
+    bool _haveScenesGone = false;
 };
 
 } // namespace engine

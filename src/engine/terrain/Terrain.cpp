@@ -1,5 +1,6 @@
 #include "engine/terrain/Terrain.h"
 
+#include "engine/scene/Workers.h"
 #include "engine/scene/World.h"
 #include "engine/scene/content/Content.h"
 #include "engine/scene/reflection/TypeRegistry.h"
@@ -25,7 +26,7 @@ public:
     static std::shared_ptr<TerrainFile> Load(const std::string& path) {
         const std::string bytes = Content::Read(path);
         std::future<TerrainData> data =
-            std::async(std::launch::async, [&] { return TerrainData::Parse(bytes, path); });
+            World::Get<Workers>().Start([&] { return TerrainData::Parse(bytes, path); });
         while (data.wait_for(ReportInterval) != std::future_status::ready) {
             World::Current().LoadingProgressed.Raise();
         }

@@ -32,7 +32,11 @@ void ClearHatch::OnFirstFrame() {
     _vehicle = unit ? &unit->Object() : &Object();
 }
 
-void ClearHatch::OnLateFrame() {
+void ClearHatch::OnActivated() {
+    Graphics::Get().PictureComing.Add(this, &ClearHatch::KeepClear);
+}
+
+void ClearHatch::KeepClear() {
     ShowAgainWhatHasGone();
     // A copy, for hiding one takes it out of the list.
     const std::vector<MeshRenderer*> meshes = Graphics::Get().Active().meshes;
@@ -44,6 +48,7 @@ void ClearHatch::OnLateFrame() {
 }
 
 void ClearHatch::OnDeactivated() {
+    Graphics::Get().PictureComing.Remove(this, &ClearHatch::KeepClear);
     for (MeshRenderer* const renderer : Existing(_hidden)) {
         renderer->SetEnabled(true);
     }

@@ -172,9 +172,9 @@ void Reticle::PointIntoWorld(const Ray& ray) {
 }
 
 /// A house is neither friend nor foe, and is offered, as an enemy is, only where the gun reaches
-/// it.
+/// it, and only while the reticle shows that it is: the gun's rays cost more than the rest.
 void Reticle::PointAtBuilding(Building& building) {
-    if (!Unit::DevicePlayerUnit()) return;
+    if (!Unit::DevicePlayerUnit() || (_renderer && !_renderer->IsEnabled())) return;
     if (_devicePlayerGunner && !_devicePlayerGunner->HasLineOfFire(building)) return;
     _overObject = &building.Object();
     _overDisposition = OverObjectDisposition::Neutral;

@@ -1,4 +1,6 @@
 #include "engine/audio/AudioSource.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Surface.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "game/battle/units/Building.h"
 #include "game/battle/vehicles/Turret.h"
@@ -129,6 +131,11 @@ TEST_F(DesktopPlayTest, APickedHouseIsCalledOutAsABuildingAndShotAt) {
     EXPECT_EQ(Sight().OverDisposition(), OverObjectDisposition::Neutral);
     EXPECT_EQ(Sight().OverObject(), &house);
     EXPECT_FALSE(IsLensOpen()) << "the lens is for enemies";
+    Messages::Raise(AppPauseStateMessage{.IsAppPaused = true});
+    Step();
+    EXPECT_EQ(Sight().OverObject(), nullptr) << "a hidden reticle offers no house";
+    Messages::Raise(AppPauseStateMessage{.IsAppPaused = false});
+    Step();
 
     ClickAt(building.AimCenter().Position());
     EXPECT_TRUE(Player().Object().FindChild("Intercom")->Find<AudioSource>()->IsPlaying());
@@ -177,7 +184,12 @@ TEST_F(DesktopPlayTest, NothingButHisOwnTankComesThroughTheHatch) {
     pole.SetPosition(Player().Object().Position());
     SceneObject& branch = Spawn(R"({"MeshRenderer": {"mesh": "Cube"}})");
     branch.SetPosition(Head().Position() + Vec3(0.3f, 0.5f, 0.8f));
+    OffscreenSurface surface{{64, 36}};
+    Renderer renderer;
     Play(0.2f);
+    EXPECT_EQ(drawn(branch), 1) << "only pictures need the hatch clear";
+
+    renderer.Draw({64, 36});
     EXPECT_FALSE(pole.Find<MeshRenderer>()->IsEnabled());
     EXPECT_TRUE(pole.FindChild("Flag")->Find<MeshRenderer>()->IsEnabled());
     EXPECT_EQ(drawn(branch), 0);
@@ -185,6 +197,7 @@ TEST_F(DesktopPlayTest, NothingButHisOwnTankComesThroughTheHatch) {
 
     pole.SetPosition(Player().Object().Position() + Vec3(20.0f, 0.0f, 0.0f));
     Play(0.2f);
+    renderer.Draw({64, 36});
     EXPECT_TRUE(pole.Find<MeshRenderer>()->IsEnabled()) << "once it is away it shows again";
 }
 

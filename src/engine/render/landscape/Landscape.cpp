@@ -3,6 +3,8 @@
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/Workers.h"
+#include "engine/scene/World.h"
 #include "engine/scene/content/Assets.h"
 #include "engine/terrain/Terrain.h"
 
@@ -54,7 +56,7 @@ struct Landscape::Sources {
 Landscape::Groundwork::Groundwork(const Terrain& terrain, const Lighting& lighting)
     : _terrain(&terrain), _data(std::make_shared<TerrainData>(terrain.Data())),
       _sources(std::make_shared<Sources>(*_data)), _lighting(lighting),
-      _made(std::async(std::launch::async, [data = _data, sources = _sources, lighting] {
+      _made(World::Get<Workers>().Start([data = _data, sources = _sources, lighting] {
           return Made{GroundPainter(*data, sources->layers, sources->treeBounds, lighting.toSun),
                       TerrainMesher(data->heights)};
       })) {}
