@@ -181,8 +181,9 @@ public:
     /// Lists `connection` as the newest unfinished one: silent while it has sent nothing, and
     /// speaking until it has a whole request, or while it is kept for the next.
     void Wait(const std::shared_ptr<Unfinished>& connection, bool isSilent);
-    /// Takes it off the lists, as it has a whole request or is gone.
-    void Finish(Unfinished& connection);
+    /// Takes it off the lists, as it has a whole request or is gone. False when it was off them
+    /// already, being let go.
+    bool Finish(Unfinished& connection);
     /// A silent connection, `opened` then, has something to say.
     void Speak(tcp::socket socket, std::string address, std::shared_ptr<void> slot,
                Clock::time_point opened);
@@ -194,8 +195,8 @@ private:
     void Accept();
     void Start(tcp::socket socket);
     void Release(const std::string& address);
-    /// With the lock held: takes `connection` off its list.
-    void Unlist(Unfinished& connection);
+    /// With the lock held: takes `connection` off its list, telling whether it was on one.
+    bool Unlist(Unfinished& connection);
     /// With the lock held: takes the oldest connection of `lists` off it, for the caller to let go.
     std::shared_ptr<Unfinished> TakeOldest(std::initializer_list<Unfinished::List*> lists);
     void Sweep();
@@ -245,8 +246,8 @@ public:
         _server.Wait(shared_from_this(), true);
         _socket.async_wait(
             tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
-                self->_server.Finish(*self);
-                if (!error && self->_socket.is_open()) {
+                // One that is being let go is not handed on, so that its socket closes with it.
+                if (self->_server.Finish(*self) && !error && self->_socket.is_open()) {
                     self->_server.Speak(std::move(self->_socket), std::move(self->_address),
                                         std::move(self->_slot), self->_opened);
                 }
@@ -615,15 +616,16 @@ void WebServer::Impl::Wait(const std::shared_ptr<Unfinished>& connection, bool i
     if (oldest) oldest->LetGo();
 }
 
-void WebServer::Impl::Finish(Unfinished& connection) {
+bool WebServer::Impl::Finish(Unfinished& connection) {
     const std::scoped_lock lock(_connectionsMutex);
-    Unlist(connection);
+    return Unlist(connection);
 }
 
-void WebServer::Impl::Unlist(Unfinished& connection) {
-    if (!connection._list) return;
+bool WebServer::Impl::Unlist(Unfinished& connection) {
+    if (!connection._list) return false;
     connection._list->erase(connection._place);
     connection._list = nullptr;
+    return true;
 }
 
 std::shared_ptr<Unfinished>
