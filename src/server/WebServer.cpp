@@ -68,6 +68,8 @@ struct Reply {
     /// Sent in place of the text.
     std::shared_ptr<const OfferedBundle> bundle;
     int retryAfterSeconds = 0;
+    /// False for an answer worked out without the store, which tells nothing of an outage.
+    bool hasAskedStore = true;
 };
 
 Reply Answer(const Json& body) {
@@ -702,7 +704,7 @@ void WebServer::Impl::Dispatch(Request request, std::function<void(Reply)> done)
                        done = std::move(done)] {
         try {
             Reply reply = run();
-            if (readsStore && _isStoreOut.exchange(false)) {
+            if (readsStore && reply.hasAskedStore && _isStoreOut.exchange(false)) {
                 engine::Log::Info("The store can be reached again");
             }
             done(std::move(reply));
@@ -742,7 +744,11 @@ Job WebServer::Impl::Route(const Request& request) {
         }
         if (path == "/api/register") {
             return {Pool::Hashers, [this, &request, body] {
-                        return Answer(_authors.Register(body(), request.address));
+                        const RequestBody parsed = body();
+                        if (std::optional<Json> refused = AuthorAccounts::RefuseAtOnce(parsed)) {
+                            return Reply{.text = refused->Dump(), .hasAskedStore = false};
+                        }
+                        return Answer(_authors.Register(parsed, request.address));
                     }};
         }
         if (path == "/api/login") {

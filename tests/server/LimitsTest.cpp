@@ -378,6 +378,13 @@ TEST_P(OutageTest, WhileTheStoreIsDownRequestsAreToldToComeBackAndTheOutageIsLog
         const std::string answer = client.ReadToClose(Patience).value_or("");
         EXPECT_THAT(answer, HasSubstr("HTTP/1.1 503")) << i;
         EXPECT_THAT(answer, testing::ContainsRegex("Retry-After: [1-9]")) << i;
+        // Refused on its face, without the store, which it tells nothing of.
+        const Stranger author(service->Port(), 40 + i);
+        const std::string refused = R"({"Name":"Ann,Smith","Password":"tiger-tank"})";
+        author.Send(fmt::format(
+            "POST /api/register HTTP/1.1\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}",
+            refused.size(), refused));
+        EXPECT_THAT(author.ReadToClose(Patience).value_or(""), HasSubstr("comma")) << i;
     }
     EXPECT_THAT(ann.Score(5, 5).errors, HasSubstr("cannot reach its store"));
     postgres->Start();
