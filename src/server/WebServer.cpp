@@ -68,6 +68,8 @@ struct Reply {
     /// Sent in place of the text.
     std::shared_ptr<const OfferedBundle> bundle;
     int retryAfterSeconds = 0;
+    /// False for an answer worked out without the store, which tells nothing of an outage.
+    bool hasAskedStore = true;
 };
 
 Reply Answer(const Json& body) {
@@ -181,8 +183,9 @@ public:
     /// Lists `connection` as the newest unfinished one: silent while it has sent nothing, and
     /// speaking until it has a whole request, or while it is kept for the next.
     void Wait(const std::shared_ptr<Unfinished>& connection, bool isSilent);
-    /// Takes it off the lists, as it has a whole request or is gone.
-    void Finish(Unfinished& connection);
+    /// Takes it off the lists, as it has a whole request or is gone. False when it was off them
+    /// already, being let go.
+    bool Finish(Unfinished& connection);
     /// A silent connection, `opened` then, has something to say.
     void Speak(tcp::socket socket, std::string address, std::shared_ptr<void> slot,
                Clock::time_point opened);
@@ -194,8 +197,8 @@ private:
     void Accept();
     void Start(tcp::socket socket);
     void Release(const std::string& address);
-    /// With the lock held: takes `connection` off its list.
-    void Unlist(Unfinished& connection);
+    /// With the lock held: takes `connection` off its list, telling whether it was on one.
+    bool Unlist(Unfinished& connection);
     /// With the lock held: takes the oldest connection of `lists` off it, for the caller to let go.
     std::shared_ptr<Unfinished> TakeOldest(std::initializer_list<Unfinished::List*> lists);
     void Sweep();
@@ -245,8 +248,8 @@ public:
         _server.Wait(shared_from_this(), true);
         _socket.async_wait(
             tcp::socket::wait_read, [self = shared_from_this()](beast::error_code error) {
-                self->_server.Finish(*self);
-                if (!error && self->_socket.is_open()) {
+                // One that is being let go is not handed on, so that its socket closes with it.
+                if (self->_server.Finish(*self) && !error && self->_socket.is_open()) {
                     self->_server.Speak(std::move(self->_socket), std::move(self->_address),
                                         std::move(self->_slot), self->_opened);
                 }
@@ -615,15 +618,16 @@ void WebServer::Impl::Wait(const std::shared_ptr<Unfinished>& connection, bool i
     if (oldest) oldest->LetGo();
 }
 
-void WebServer::Impl::Finish(Unfinished& connection) {
+bool WebServer::Impl::Finish(Unfinished& connection) {
     const std::scoped_lock lock(_connectionsMutex);
-    Unlist(connection);
+    return Unlist(connection);
 }
 
-void WebServer::Impl::Unlist(Unfinished& connection) {
-    if (!connection._list) return;
+bool WebServer::Impl::Unlist(Unfinished& connection) {
+    if (!connection._list) return false;
     connection._list->erase(connection._place);
     connection._list = nullptr;
+    return true;
 }
 
 std::shared_ptr<Unfinished>
@@ -700,7 +704,7 @@ void WebServer::Impl::Dispatch(Request request, std::function<void(Reply)> done)
                        done = std::move(done)] {
         try {
             Reply reply = run();
-            if (readsStore && _isStoreOut.exchange(false)) {
+            if (readsStore && reply.hasAskedStore && _isStoreOut.exchange(false)) {
                 engine::Log::Info("The store can be reached again");
             }
             done(std::move(reply));
@@ -740,7 +744,11 @@ Job WebServer::Impl::Route(const Request& request) {
         }
         if (path == "/api/register") {
             return {Pool::Hashers, [this, &request, body] {
-                        return Answer(_authors.Register(body(), request.address));
+                        const RequestBody parsed = body();
+                        if (std::optional<Json> refused = AuthorAccounts::RefuseAtOnce(parsed)) {
+                            return Reply{.text = refused->Dump(), .hasAskedStore = false};
+                        }
+                        return Answer(_authors.Register(parsed, request.address));
                     }};
         }
         if (path == "/api/login") {

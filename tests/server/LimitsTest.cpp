@@ -273,6 +273,26 @@ TEST_P(ConnectionLimitsTest, SilentConnectionsCostLittleAndTheOldestMakeRoomForA
     EXPECT_EQ(player.Authenticate("Player").errors, "");
 }
 
+TEST_P(ConnectionLimitsTest, ConnectionsThatBeganARequestAreFewAndTheOldestMakeRoom) {
+    Start({.headerDeadline = 60s, .speakingConnections = 20});
+    // From addresses of their own, each begins its headers and stops.
+    std::vector<std::unique_ptr<Stranger>> strangers;
+    for (int i = 0; i < 40; ++i) {
+        strangers.push_back(std::make_unique<Stranger>(service->Port(), Source(i, 1)));
+        strangers.back()->Send("GET /api/list HTTP/1.1\r\n");
+    }
+    std::vector<bool> isClosed(strangers.size());
+    const auto deadline = Clock::now() + Patience;
+    while (std::ranges::count(isClosed, true) < 20 && Clock::now() < deadline) {
+        for (std::size_t i = 0; i < strangers.size(); ++i) {
+            if (!isClosed[i]) isClosed[i] = strangers[i]->ReadToClose(10ms).has_value();
+        }
+    }
+    EXPECT_EQ(std::ranges::count(isClosed, true), 20);
+    EXPECT_EQ(strangers.back()->ReadToClose(100ms), std::nullopt) << "the newest is kept";
+    ExpectOthersAnswered();
+}
+
 TEST_P(ConnectionLimitsTest, TricklingAndSlowReadingClientsDelayNoOneElse) {
     Shelve("Big", 12 << 20);
     Start();
@@ -358,6 +378,13 @@ TEST_P(OutageTest, WhileTheStoreIsDownRequestsAreToldToComeBackAndTheOutageIsLog
         const std::string answer = client.ReadToClose(Patience).value_or("");
         EXPECT_THAT(answer, HasSubstr("HTTP/1.1 503")) << i;
         EXPECT_THAT(answer, testing::ContainsRegex("Retry-After: [1-9]")) << i;
+        // Refused on its face, without the store, which it tells nothing of.
+        const Stranger author(service->Port(), 40 + i);
+        const std::string refused = R"({"Name":"Ann,Smith","Password":"tiger-tank"})";
+        author.Send(fmt::format(
+            "POST /api/register HTTP/1.1\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}",
+            refused.size(), refused));
+        EXPECT_THAT(author.ReadToClose(Patience).value_or(""), HasSubstr("comma")) << i;
     }
     EXPECT_THAT(ann.Score(5, 5).errors, HasSubstr("cannot reach its store"));
     postgres->Start();

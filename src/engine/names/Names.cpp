@@ -8,6 +8,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/uspoof.h>
+#include <unicode/utf8.h>
 
 #include <memory>
 
@@ -39,6 +40,18 @@ bool IsMark(UChar32 c) {
     const auto type = u_charType(c);
     return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK ||
            type == U_COMBINING_SPACING_MARK;
+}
+
+/// The service reads names from JSON, which holds UTF-8 alone, but the other player's game may
+/// send any bytes; decoding would make a broken sequence pass as a replacement character.
+bool IsUtf8(std::string_view name) {
+    const auto size = static_cast<int32_t>(name.size());
+    for (int32_t i = 0; i < size;) {
+        UChar32 c = 0;
+        U8_NEXT(name.data(), i, size, c);
+        if (c < 0) return false;
+    }
+    return true;
 }
 
 icu::UnicodeString Decode(std::string_view name) {
@@ -124,6 +137,7 @@ icu::UnicodeString TrimSpace(const icu::UnicodeString& text) {
 } // namespace
 
 std::optional<std::string> DisplayNameObjection(std::string_view name) {
+    if (!IsUtf8(name)) return "Name must be UTF-8 text";
     const icu::UnicodeString text = Decode(name);
     if (IsBlank(text)) return "Name can't be empty";
     const int length = engine::Text::Length(name);
@@ -136,6 +150,7 @@ std::optional<std::string> DisplayNameObjection(std::string_view name) {
 }
 
 std::optional<std::string> AuthorNameObjection(std::string_view name) {
+    if (!IsUtf8(name)) return "Name must be UTF-8 text";
     const icu::UnicodeString text = Decode(name);
     if (IsBlank(text) || engine::Text::Length(name) > MaxAuthorNameLength) {
         return fmt::format("Name must have 1 to {} characters", MaxAuthorNameLength);

@@ -151,12 +151,16 @@ void AuthorAccounts::KeyOldNames() {
     });
 }
 
+std::optional<Json> AuthorAccounts::RefuseAtOnce(const RequestBody& body) {
+    const std::string objection = Objection(body.Text("Name"), body.Text("Password"));
+    if (objection.empty()) return std::nullopt;
+    return Refused(objection);
+}
+
 Json AuthorAccounts::Register(const RequestBody& body, std::string_view address) {
+    if (std::optional<Json> refused = RefuseAtOnce(body)) return std::move(*refused);
     const std::string name = body.Text("Name");
     const std::string password = body.Text("Password");
-    if (const std::string objection = Objection(name, password); !objection.empty()) {
-        return Refused(objection);
-    }
     const std::string key = Names::AuthorKey(name);
     {
         const std::scoped_lock lock(_mutex);

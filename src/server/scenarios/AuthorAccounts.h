@@ -19,6 +19,9 @@ public:
     /// `address` is the client's. Past the limits on registrations and failed logins they throw
     /// a `Refusal` that says when to try again.
     engine::Json Register(const RequestBody& body, std::string_view address);
+    /// The answer to a registration whose name or password breaks the rules, which `Register`
+    /// gives without asking the store; none for one that keeps them.
+    static std::optional<engine::Json> RefuseAtOnce(const RequestBody& body);
     /// Takes a login's allowance before its password waits to be hashed, throwing a `Refusal`
     /// past a limit, so that refused guesses never wait. Returns whether the author has logged in
     /// from `address` before: such a login is held by no limit of the name over all addresses.

@@ -132,7 +132,8 @@ TEST_F(TwoPlayerMatch, TheOtherPlayersNameIsShownOnlyWhenTheServiceWouldTakeIt) 
     ASSERT_NO_FATAL_FAILURE(Begin(true));
     EXPECT_EQ(NetworkManager::Instance().OpponentNickname(), "Anonymous");
     opponent.client.Disconnect();
-    for (const char* name : {"\u0410dmin", "\u2800\u2800\u2800", "Zoë Ångström"}) {
+    for (const char* name :
+         {"\u0410dmin", "\u2800\u2800\u2800", "Ann\xed\xa0\x80", "Zoë Ångström"}) {
         NetworkManager::Instance().Disconnect();
         Opponent other(address);
         other.client.SetNickname(name);
