@@ -55,6 +55,8 @@ constexpr int GuesserCount = 300;
 /// Strangers share an address by so many, as if behind one router each.
 constexpr int StrangersPerAddress = 16;
 constexpr auto TrickleInterval = 2s;
+/// Times that each store is measured in turn, for each figure of a comparison.
+constexpr int CompareRounds = 4;
 
 /// The silent crowd: two processes, as the server's open files would not hold both ends in one,
 /// each of this many plain connections from addresses of their own, at most this many an address.
@@ -572,7 +574,8 @@ ssl::context TrustOnly(const server::Certificate& certificate) {
     return tls;
 }
 
-/// Each figure on the three in turn, so that the machine's other work moves them alike.
+/// Each figure on the three in turn, a few times over, so that the machine's other work moves
+/// them alike.
 void Compare(const Options& options) {
     if (options.database.empty()) throw engine::Error("--compare needs --database");
     const engine::TemporaryFolder folder;
@@ -599,9 +602,15 @@ void Compare(const Options& options) {
                "SQLite", "PostgreSQL", "2 servers", "PG/SQLite", "2/1", "not 200");
     for (const Operation& operation : Operations()) {
         for (const int count : options.clientCounts) {
-            std::vector<Figures> figures;
-            for (const Target& target : targets)
-                figures.push_back(Measure(tls, target, operation, count, options.seconds));
+            std::vector<Figures> figures(std::size(targets));
+            for (int round = 0; round < CompareRounds; ++round) {
+                for (std::size_t i = 0; i < figures.size(); ++i) {
+                    const Figures measured =
+                        Measure(tls, targets[i], operation, count, options.seconds / CompareRounds);
+                    figures[i].perSecond += measured.perSecond / CompareRounds;
+                    figures[i].failed += measured.failed;
+                }
+            }
             fmt::print("  {:<8} {:>7} {:>9.0f} {:>11.0f} {:>10.0f} {:>10.2f} {:>6.2f} {:>8}\n",
                        operation.name, count, figures[0].perSecond, figures[1].perSecond,
                        figures[2].perSecond, figures[1].perSecond / figures[0].perSecond,
