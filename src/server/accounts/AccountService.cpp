@@ -27,6 +27,11 @@ constexpr std::int64_t MaxBoardsPerPlayer = 200;
 constexpr int NewAccountsPerAddress = 100;
 constexpr auto NewAccountInterval = 30s;
 
+/// Those that only read, unless they make the account.
+bool IsReading(std::string_view operation) {
+    return operation == "details" || operation == "top" || operation == "around";
+}
+
 // A better score replaces its player's row, so `post` always orders the rows by when they came.
 // The first step of SQLite is also taken by files that hold its tables without a version.
 constexpr Database::Step Steps[] = {{
@@ -72,7 +77,6 @@ AccountService::AccountService(const Store& store)
 
 Json AccountService::Handle(std::string_view operation, std::string_view credential,
                             const RequestBody& body, std::string_view address) {
-    const std::scoped_lock lock(_mutex);
     // A transaction tried again must not count the same new account twice, and one that made
     // none in the end, having found the account made by another server or been refused, counts
     // for nothing.
@@ -82,7 +86,8 @@ Json AccountService::Handle(std::string_view operation, std::string_view credent
     const std::optional<std::string> objection =
         isNaming ? Names::DisplayNameObjection(body.Text("displayName")) : std::nullopt;
     try {
-        Json answer = _database->Transact([&] {
+        const Access access = IsReading(operation) ? Access::Read : Access::Write;
+        Json answer = _database->Transact(access, [&] {
             newAccount.isMade = false;
             const PlayerId player = Identify(credential, address, objection, newAccount);
             return Operate(operation, player, body);
