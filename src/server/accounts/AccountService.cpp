@@ -218,11 +218,13 @@ Json AccountService::Top(const RequestBody& body) {
 Json AccountService::Around(PlayerId player, const RequestBody& body) {
     const std::string board = body.Text("board", MaxKeyLength);
     const std::int64_t count = body.Integer("count", 0, MaxRowCount);
+    // The rows ahead of the player's are counted in the ranking's index.
     Rows row = _database->Query(R"(
-        SELECT rank FROM (
-            SELECT player, row_number() OVER (ORDER BY xp_earned DESC, post) AS rank
-            FROM scores WHERE board = ?) AS ranked
-        WHERE player = ?)",
+        SELECT 1 +
+            (SELECT count(*) FROM scores WHERE board = ?1 AND xp_earned > own.xp_earned) +
+            (SELECT count(*) FROM scores
+             WHERE board = ?1 AND xp_earned = own.xp_earned AND post < own.post)
+        FROM scores AS own WHERE board = ?1 AND player = ?2)",
                                 board, player);
     if (!row.Next()) return Json::Object({{"rows", Json::Array()}});
     const std::int64_t rank = row.Integer(0);
