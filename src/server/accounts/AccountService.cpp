@@ -34,8 +34,9 @@ bool IsReading(std::string_view operation) {
 
 // A better score replaces its player's row, so `post` always orders the rows by when they came.
 // The first step of SQLite is also taken by files that hold its tables without a version.
-constexpr Database::Step Steps[] = {{
-    R"(
+constexpr Database::Step Steps[] = {
+    {
+        R"(
         CREATE TABLE IF NOT EXISTS players (
             id INTEGER PRIMARY KEY,
             device TEXT NOT NULL UNIQUE,
@@ -51,7 +52,7 @@ constexpr Database::Step Steps[] = {{
             UNIQUE (board, player));
         CREATE INDEX IF NOT EXISTS ranking ON scores (board, xp_earned DESC, post);
     )",
-    R"(
+        R"(
         CREATE TABLE players (
             id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
             device TEXT NOT NULL UNIQUE,
@@ -67,7 +68,13 @@ constexpr Database::Step Steps[] = {{
             UNIQUE (board, player));
         CREATE INDEX ranking ON scores (board, xp_earned DESC, post);
     )",
-}};
+    },
+    {
+        // Counting a player's boards without it reads the whole table, which a serializable
+        // transaction then holds against every other player's post.
+        "CREATE INDEX IF NOT EXISTS boards_of_player ON scores (player);",
+        "CREATE INDEX IF NOT EXISTS boards_of_player ON scores (player);",
+    }};
 
 } // namespace
 
@@ -196,10 +203,12 @@ void AccountService::PostScore(PlayerId player, std::string_view board,
     const bool isNewBoard =
         !_database->Query("SELECT 1 FROM scores WHERE board = ? AND player = ?", board, player)
              .Next();
-    Rows boards = _database->Query("SELECT count(*) FROM scores WHERE player = ?", player);
-    if (isNewBoard && boards.Next() && boards.Integer(0) >= MaxBoardsPerPlayer) {
-        throw Refusal(Status::Forbidden,
-                      fmt::format("Scores are kept on {} boards a player", MaxBoardsPerPlayer));
+    if (isNewBoard) {
+        Rows boards = _database->Query("SELECT count(*) FROM scores WHERE player = ?", player);
+        if (boards.Next() && boards.Integer(0) >= MaxBoardsPerPlayer) {
+            throw Refusal(Status::Forbidden,
+                          fmt::format("Scores are kept on {} boards a player", MaxBoardsPerPlayer));
+        }
     }
     const std::int64_t earned = attributes.Integer("XpEarned", 0, MaxXp);
     const std::int64_t total = attributes.Integer("XpTotal", 0, MaxXp);
