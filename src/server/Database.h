@@ -5,11 +5,15 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace server {
 
@@ -67,10 +71,24 @@ public:
     using Error::Error;
 };
 
-/// The tables of one service, for one thread at a time. What is committed is on the disk. The
-/// statements are written in the SQL that both stores speak, with `?` or `?N` for parameters, and
-/// values reach them only as bound parameters. Outside `Transact`, a statement is a transaction of
-/// its own.
+/// Thrown when a transaction begun to read tries to write; it runs again as one that writes.
+class WriteWhileReading : public engine::Error {
+public:
+    using Error::Error;
+};
+
+/// What a transaction may do. One that reads sees the tables as they were when it began, and
+/// runs beside the others without holding them up.
+enum class Access { Read, Write };
+
+class Connection;
+
+/// The tables of one service, for any number of threads. Each transaction, and each statement
+/// outside one, takes a connection of its own for as long as it runs, and gives it back after; so
+/// the store opens as many connections as threads use it at once. What is committed is on the
+/// disk. The statements are written in the SQL that both stores speak, with `?` or `?N` for
+/// parameters, and values reach them only as bound parameters. Outside `Transact`, a statement is
+/// a transaction of its own.
 class Database {
 public:
     /// One upgrade of a service's tables, in the dialect of each store.
@@ -87,7 +105,7 @@ public:
     /// Opens the tables of the service `name` as they are, for a tool that looks into them.
     static std::unique_ptr<Database> Open(const Store& store, std::string_view name);
 
-    virtual ~Database() = default;
+    ~Database();
 
     template <class... Values>
     [[nodiscard]] Rows Query(const char* sql, const Values&... values) {
@@ -104,19 +122,23 @@ public:
     }
 
     /// Commits all that `work` does, or nothing of it when it throws, as if no other transaction
-    /// ran at the same time. `work` runs again after a `Collision`, a few times at most. Returns
-    /// its result.
+    /// ran at the same time. `work` runs again after a `Collision`, a few times at most, and once
+    /// more to write when it was begun to read. Returns its result. Its rows live no longer than
+    /// it.
     template <class Work>
-    auto Transact(Work work) {
+    auto Transact(Access access, Work work) {
         for (int attempt = 1;; ++attempt) {
-            Begin();
+            Begin(access);
             try {
                 auto result = work();
                 Commit();
                 return result;
+            } catch (const WriteWhileReading&) {
+                RollBack();
+                access = Access::Write;
             } catch (const Collision&) {
                 RollBack();
-                if (attempt == MaxAttempts) throw;
+                if (attempt >= MaxAttempts) throw;
                 PauseAfterCollision(attempt);
             } catch (...) {
                 RollBack();
@@ -125,23 +147,45 @@ public:
         }
     }
 
-protected:
-    virtual std::unique_ptr<Cursor> Run(const char* sql, std::span<const Value> values) = 0;
-    /// Runs statements without parameters, of the store's own dialect.
-    virtual void RunScript(const char* sql) = 0;
-    virtual void Begin() = 0;
-    /// Begins a transaction that waits for any other upgrade of the same tables to end.
-    virtual void BeginUpgrade() = 0;
-    virtual void Commit() = 0;
-    /// Ends a failed transaction; harmless when there is none.
-    virtual void RollBack() = 0;
-    virtual bool IsSqlite() const = 0;
+    template <class Work>
+    auto Transact(Work work) {
+        return Transact(Access::Write, std::move(work));
+    }
 
 private:
+    struct Lent;
+    class LentCursor;
+
     static constexpr int MaxAttempts = 10;
 
+    Database(const Store& store, std::string_view name);
+
     static void PauseAfterCollision(int attempt);
+    std::unique_ptr<Cursor> Run(const char* sql, std::span<const Value> values);
+    void Begin(Access access);
+    /// Lends this thread a connection for a transaction that `begin` begins on it.
+    void Lend(bool isWriting, const std::function<void(Connection&)>& begin);
+    void Commit();
+    /// Ends a failed transaction; harmless when there is none.
+    void RollBack();
     void Upgrade(std::string_view name, std::span<const Step> steps);
+
+    /// An idle connection, or a new one.
+    std::unique_ptr<Connection> Take();
+    void GiveBack(std::unique_ptr<Connection> connection);
+    /// That of this thread's transaction, or none.
+    Connection* OfThisThread();
+    /// Takes back the connection of this thread's transaction, if any.
+    void EndOfThisThread();
+
+    const Store _store;
+    const std::string _name;
+    std::mutex _mutex;
+    std::vector<std::unique_ptr<Connection>> _idle;
+    std::vector<Lent> _transactions;
+    /// SQLite lets one transaction write at a time, and makes the others wait by sleeping; this
+    /// hands the turn on at once.
+    std::mutex _writing;
 };
 
 } // namespace server

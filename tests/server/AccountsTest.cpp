@@ -10,6 +10,10 @@
 #include <gmock/gmock.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <set>
+#include <thread>
+
 namespace {
 
 using support::Device;
@@ -115,6 +119,52 @@ TEST_P(AccountsTest, BadRequestsAreRefusedAndChangeNothing) {
     }
     EXPECT_EQ(ann.Xp(), 0);
     EXPECT_THAT(ann.Top(3), ElementsAre("1 Ann 1/1"));
+}
+
+TEST_P(AccountsTest, ManyRequestsAtOnceAllSucceedWithExactTotals) {
+    constexpr int ThreadCount = 8;
+    constexpr int RoundCount = 25;
+    service.reset();
+    server::WebSettings settings = Settings(folder / "server");
+    settings.workerThreadCount = 4;
+    service.emplace(settings);
+    engine::LoadDeviceSecret(folder / "ann");
+
+    std::atomic<int> failures = 0;
+    std::vector<std::string> ids(ThreadCount);
+    const auto load = [&](int thread) {
+        const std::string name = fmt::format("Player{}", thread);
+        Device own = Player(name);
+        Device ann = Player("ann");
+        // A first request that reads makes the account all the same.
+        failures += own.Around(0).empty() ? 0 : 1;
+        ids[thread] = own.Authenticate(name).userId;
+        for (int round = 0; round < RoundCount; ++round) {
+            failures += ann.Earn(1).HasErrors() ? 1 : 0;
+            const int earned = thread * RoundCount + round + 1;
+            failures += own.Score(earned, thread).HasErrors() ? 1 : 0;
+            const auto around = own.Around(0);
+            const std::string row = fmt::format(" {} {}/{}", name, earned, thread);
+            failures += around.size() == 1 && around.front().ends_with(row) ? 0 : 1;
+        }
+        failures += own.Authenticate(name).userId == ids[thread] ? 0 : 1;
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (int thread = 0; thread < ThreadCount; ++thread)
+            threads.emplace_back(load, thread);
+    }
+
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(std::set(ids.begin(), ids.end()).size(), std::size_t(ThreadCount));
+    Device ann = Player("ann");
+    EXPECT_EQ(ann.Xp(), ThreadCount * RoundCount);
+    std::vector<std::string> board;
+    for (int thread = ThreadCount - 1; thread >= 0; --thread) {
+        board.push_back(fmt::format("{} Player{} {}/{}", ThreadCount - thread, thread,
+                                    (thread + 1) * RoundCount, thread));
+    }
+    EXPECT_THAT(ann.Top(100), testing::ElementsAreArray(board));
 }
 
 TEST(SqliteStoreTest, DamagedDatabaseIsLeftAloneAndTheServiceIsDown) {

@@ -6,6 +6,7 @@
 
 namespace {
 
+using server::Access;
 using server::Database;
 using testing::HasSubstr;
 
@@ -68,6 +69,41 @@ TEST_P(DatabaseTest, ValuesAreBoundAndCollisionsRollBack) {
     }),
                  server::Refusal);
     EXPECT_THAT(Notes(steps), testing::ElementsAre(text + "/-4"));
+}
+
+TEST_P(DatabaseTest, AStatementTakesEitherKindOfValueAndRunsTwiceAtOnce) {
+    const Database::Step steps[] = {{"CREATE TABLE notes (text TEXT NOT NULL, page INTEGER)",
+                                     "CREATE TABLE notes (text TEXT NOT NULL, page BIGINT)"}};
+    const auto database = Database::Open(Store(), "notes", steps);
+    for (const char* text : {"a", "b"})
+        database->Execute("INSERT INTO notes (text, page) VALUES (?, 1)", text);
+    const char* const rename = "UPDATE notes SET text = ? WHERE text <> 'b'";
+    EXPECT_EQ(database->Execute(rename, 7), 1);
+    EXPECT_EQ(database->Execute(rename, "c"), 1);
+
+    const char* const notes = "SELECT text, page FROM notes ORDER BY text";
+    const std::vector<std::string> pairs = database->Transact(Access::Read, [&] {
+        std::vector<std::string> read;
+        server::Rows outer = database->Query(notes);
+        while (outer.Next()) {
+            server::Rows inner = database->Query(notes);
+            while (inner.Next())
+                read.push_back(
+                    fmt::format("{}{}/{}", outer.Text(0), inner.Text(0), inner.Integer(1)));
+        }
+        return read;
+    });
+    EXPECT_THAT(pairs, testing::ElementsAre("bb/1", "bc/1", "cb/1", "cc/1"));
+
+    // A transaction begun to read is refused its write, and runs again to write.
+    int attempts = 0;
+    EXPECT_EQ(database->Transact(Access::Read,
+                                 [&] {
+                                     ++attempts;
+                                     return database->Execute("DELETE FROM notes");
+                                 }),
+              2);
+    EXPECT_EQ(attempts, 2);
 }
 
 TEST(PostgresStoreTest, ALostConnectionIsMadeAgainAtTheNextStatement) {

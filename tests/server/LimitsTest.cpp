@@ -1,5 +1,6 @@
 #include "engine/core/Crypto.h"
 #include "engine/core/Text.h"
+#include "engine/services/DeviceSecret.h"
 #include "server/Database.h"
 #include "server/Device.h"
 #include "server/StoreTest.h"
@@ -367,14 +368,17 @@ TEST_P(OutageTest, WhileTheStoreIsDownRequestsAreToldToComeBackAndTheOutageIsLog
     Start();
     support::Device ann = Player("ann");
     ASSERT_EQ(ann.Authenticate("Ann Smith").errors, "");
+    // A request refused without the store, such as one without a credential, is not one of these.
+    const std::string credential = engine::LoadDeviceSecret(folder / "devices" / "ann");
     const support::LogCapture log;
     postgres->Stop();
     for (int i = 0; i < 20; ++i) {
         const Stranger client(service->Port(), 2 + i);
         const std::string body = R"({"Name":"Ann","Password":"tiger-tank"})";
-        client.Send(
-            fmt::format("POST {} HTTP/1.1\r\nConnection: close\r\nContent-Length: {}\r\n\r\n{}",
-                        i % 2 ? "/api/login" : "/api/player/details", body.size(), body));
+        client.Send(fmt::format("POST {} HTTP/1.1\r\nConnection: close\r\nAuthorization: Bearer "
+                                "{}\r\nContent-Length: {}\r\n\r\n{}",
+                                i % 2 ? "/api/login" : "/api/player/details", credential,
+                                body.size(), body));
         const std::string answer = client.ReadToClose(Patience).value_or("");
         EXPECT_THAT(answer, HasSubstr("HTTP/1.1 503")) << i;
         EXPECT_THAT(answer, testing::ContainsRegex("Retry-After: [1-9]")) << i;

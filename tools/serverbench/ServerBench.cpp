@@ -1,6 +1,7 @@
 // Starts the web services on loopback over TLS, as zelkova-server runs them, and measures the
 // requests a second and the latency of each kind of request under 1, 10 and 100 clients; then the
-// same while strangers hold connections open, trickle, read slowly or guess passwords.
+// same while strangers hold connections open, trickle, read slowly or guess passwords. Or compares
+// the stores: SQLite, PostgreSQL behind one server, and PostgreSQL behind two.
 
 #include "engine/core/Crypto.h"
 #include "engine/core/Error.h"
@@ -54,6 +55,8 @@ constexpr int GuesserCount = 300;
 /// Strangers share an address by so many, as if behind one router each.
 constexpr int StrangersPerAddress = 16;
 constexpr auto TrickleInterval = 2s;
+/// Times that each store is measured in turn, for each figure of a comparison.
+constexpr int CompareRounds = 4;
 
 /// The silent crowd: two processes, as the server's open files would not hold both ends in one,
 /// each of this many plain connections from addresses of their own, at most this many an address.
@@ -77,6 +80,7 @@ struct Options {
     std::uint16_t silentPort = 0;
     int silentOffset = 0;
     double silentSeconds = 0.0;
+    bool isComparing = false;
 };
 
 std::string NewCredential() {
@@ -186,8 +190,14 @@ struct Figures {
     long failed = 0;
 };
 
-Figures Measure(ssl::context& tls, std::uint16_t port, const std::string& credential,
-                const Operation& operation, int clientCount, double seconds) {
+/// Servers that clients take in turn, as behind a balancer, and the account that they all use.
+struct Target {
+    std::vector<std::uint16_t> ports;
+    std::string credential;
+};
+
+Figures Measure(ssl::context& tls, const Target& target, const Operation& operation,
+                int clientCount, double seconds) {
     std::vector<std::vector<double>> latencies(clientCount);
     std::atomic<long> failed = 0;
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
@@ -195,7 +205,7 @@ Figures Measure(ssl::context& tls, std::uint16_t port, const std::string& creden
         std::vector<std::jthread> threads;
         for (int i = 0; i < clientCount; ++i) {
             threads.emplace_back([&, i] {
-                Client client(tls, port, credential);
+                Client client(tls, target.ports[i % target.ports.size()], target.credential);
                 while (Clock::now() < end) {
                     const auto start = Clock::now();
                     const int status = client.Send(operation);
@@ -218,14 +228,12 @@ Figures Measure(ssl::context& tls, std::uint16_t port, const std::string& creden
     return {static_cast<double>(all.size()) / seconds, at(0.5), at(0.99), failed.load()};
 }
 
-void PrintTable(ssl::context& tls, std::uint16_t port, const std::string& credential,
-                const Options& options) {
+void PrintTable(ssl::context& tls, const Target& target, const Options& options) {
     fmt::print("  {:<8} {:>7} {:>9} {:>9} {:>9} {:>9}\n", "request", "clients", "per s", "p50 ms",
                "p99 ms", "not 200");
     for (const Operation& operation : Operations()) {
         for (const int count : options.clientCounts) {
-            const Figures figures =
-                Measure(tls, port, credential, operation, count, options.seconds);
+            const Figures figures = Measure(tls, target, operation, count, options.seconds);
             fmt::print("  {:<8} {:>7} {:>9.0f} {:>9.1f} {:>9.1f} {:>9}\n", operation.name, count,
                        figures.perSecond, figures.p50, figures.p99, figures.failed);
             std::fflush(stdout);
@@ -491,7 +499,7 @@ void MeasureManyGuessers(ssl::context& tls, std::uint16_t port, const std::strin
     const Guessers guessers(tls, port, 100, 1, 15s);
     std::this_thread::sleep_for(2s);
     fmt::print("\nWith 100 addresses each guessing the author's password once in 15 s:\n");
-    PrintTable(tls, port, credential, options);
+    PrintTable(tls, {{port}, credential}, options);
 }
 
 void Shelve(const std::filesystem::path& folder) {
@@ -533,38 +541,104 @@ std::string Seed(const server::Store& store) {
     return credential;
 }
 
+/// Seeds the store's board; returns the credential of a player on it.
+std::string Prepare(const server::Store& store) {
+    const std::string credential = Seed(store);
+    // PostgreSQL plans by statistics that it gathers a minute or so after a change, and the board
+    // is measured at once.
+    if (!store.postgresqlUri.empty()) server::Database::Open(store, "accounts")->Execute("ANALYZE");
+    return credential;
+}
+
+server::WebSettings Settings(const server::Store& store, const std::filesystem::path& bundles,
+                             const server::Certificate& certificate) {
+    return {.dataFolder = store.folder,
+            .postgresqlUri = store.postgresqlUri,
+            .bundleFolders = {bundles},
+            .certificate = certificate,
+            .networkThreadCount = NetworkThreadCount,
+            .workerThreadCount = WorkerThreadCount,
+            .hashThreadCount = HashThreadCount};
+}
+
+void Register(ssl::context& tls, const Target& target) {
+    Client(tls, target.ports.front(), target.credential)
+        .Send({"register", http::verb::post, "/api/register",
+               Json::Object({{"Name", "Bench"}, {"Password", "tiger-tank"}}).Dump()});
+}
+
+ssl::context TrustOnly(const server::Certificate& certificate) {
+    ssl::context tls(ssl::context::tls_client);
+    tls.load_verify_file(certificate.certificateFile.string());
+    tls.set_verify_mode(ssl::verify_peer);
+    return tls;
+}
+
+/// Each figure on the three in turn, a few times over, so that the machine's other work moves
+/// them alike.
+void Compare(const Options& options) {
+    if (options.database.empty()) throw engine::Error("--compare needs --database");
+    const engine::TemporaryFolder folder;
+    Shelve(folder / "bundles");
+    const server::Store sqlite{folder / "sqlite", ""};
+    const server::Store postgresql[] = {{folder / "postgresql1", options.database},
+                                        {folder / "postgresql2", options.database}};
+    fmt::print("Keeping the accounts in {} and in {}\n", server::Describe(sqlite),
+               server::Describe(postgresql[0]));
+    const std::string credentials[] = {Prepare(sqlite), Prepare(postgresql[0])};
+    const auto certificate = server::Certificate::SelfSigned(folder / "tls");
+    const server::WebServer onSqlite(Settings(sqlite, folder / "bundles", certificate));
+    const server::WebServer first(Settings(postgresql[0], folder / "bundles", certificate));
+    const server::WebServer second(Settings(postgresql[1], folder / "bundles", certificate));
+    ssl::context tls = TrustOnly(certificate);
+    const Target targets[] = {{{onSqlite.Port()}, credentials[0]},
+                              {{first.Port()}, credentials[1]},
+                              {{first.Port(), second.Port()}, credentials[1]}};
+    Register(tls, targets[0]);
+    Register(tls, targets[1]);
+
+    fmt::print("\nRequests a second, {} players on the board:\n", SeededPlayerCount);
+    fmt::print("  {:<8} {:>7} {:>9} {:>11} {:>10} {:>10} {:>6} {:>8}\n", "request", "clients",
+               "SQLite", "PostgreSQL", "2 servers", "PG/SQLite", "2/1", "not 200");
+    for (const Operation& operation : Operations()) {
+        for (const int count : options.clientCounts) {
+            std::vector<Figures> figures(std::size(targets));
+            for (int round = 0; round < CompareRounds; ++round) {
+                for (std::size_t i = 0; i < figures.size(); ++i) {
+                    const Figures measured =
+                        Measure(tls, targets[i], operation, count, options.seconds / CompareRounds);
+                    figures[i].perSecond += measured.perSecond / CompareRounds;
+                    figures[i].failed += measured.failed;
+                }
+            }
+            fmt::print("  {:<8} {:>7} {:>9.0f} {:>11.0f} {:>10.0f} {:>10.2f} {:>6.2f} {:>8}\n",
+                       operation.name, count, figures[0].perSecond, figures[1].perSecond,
+                       figures[2].perSecond, figures[1].perSecond / figures[0].perSecond,
+                       figures[2].perSecond / figures[1].perSecond,
+                       figures[0].failed + figures[1].failed + figures[2].failed);
+            std::fflush(stdout);
+        }
+    }
+}
+
 void Run(const Options& options) {
     const engine::TemporaryFolder folder;
     fmt::print("Files open at once: up to {}\n", server::RaiseOpenFileLimit());
     Shelve(folder / "bundles");
-    fmt::print("Keeping the accounts in {}\n",
-               server::Describe({folder / "data", options.database}));
-    const std::string credential = Seed({folder / "data", options.database});
-    // PostgreSQL plans by statistics that it gathers a minute or so after a change, and the board
-    // is measured at once.
-    if (!options.database.empty()) {
-        server::Database::Open({folder / "data", options.database}, "accounts")->Execute("ANALYZE");
-    }
+    const server::Store store{folder / "data", options.database};
+    fmt::print("Keeping the accounts in {}\n", server::Describe(store));
+    const std::string credential = Prepare(store);
     const auto certificate = server::Certificate::SelfSigned(folder / "data");
-    const server::WebServer web({.dataFolder = folder / "data",
-                                 .postgresqlUri = options.database,
-                                 .bundleFolders = {folder / "bundles"},
-                                 .certificate = certificate,
-                                 .networkThreadCount = NetworkThreadCount,
-                                 .workerThreadCount = WorkerThreadCount,
-                                 .hashThreadCount = HashThreadCount});
-    ssl::context tls(ssl::context::tls_client);
-    tls.load_verify_file(certificate.certificateFile.string());
-    tls.set_verify_mode(ssl::verify_peer);
-    Client(tls, web.Port(), credential)
-        .Send({"register", http::verb::post, "/api/register",
-               Json::Object({{"Name", "Bench"}, {"Password", "tiger-tank"}}).Dump()});
+    const server::WebServer web(Settings(store, folder / "bundles", certificate));
+    ssl::context tls = TrustOnly(certificate);
+    const Target target{{web.Port()}, credential};
+    Register(tls, target);
 
     if (options.only == "crowd") return MeasureSilentCrowd(tls, web.Port(), credential);
     if (options.only == "guessers")
         return MeasureManyGuessers(tls, web.Port(), credential, options);
     fmt::print("\nUnloaded, {} players on the board:\n", SeededPlayerCount);
-    PrintTable(tls, web.Port(), credential, options);
+    PrintTable(tls, target, options);
 
     using Kind = Crowd::Kind;
     const std::pair<const char*, std::vector<std::pair<Kind, int>>> abuses[] = {
@@ -587,7 +661,7 @@ void Run(const Options& options) {
         }
         std::this_thread::sleep_for(3s);
         fmt::print("\nWith {}:\n", what);
-        PrintTable(tls, web.Port(), credential, options);
+        PrintTable(tls, target, options);
         const double during = ResidentMegabytes();
         present.clear();
         std::this_thread::sleep_for(2s);
@@ -600,7 +674,7 @@ void Run(const Options& options) {
         std::this_thread::sleep_for(2s);
         fmt::print("\nWith {} strangers each guessing the author's password once a second:\n",
                    GuesserCount);
-        PrintTable(tls, web.Port(), credential, options);
+        PrintTable(tls, target, options);
     }
     MeasureManyGuessers(tls, web.Port(), credential, options);
     MeasureSilentCrowd(tls, web.Port(), credential);
@@ -618,6 +692,9 @@ int main(int argc, char** argv) {
     app.add_option("--only", options.only,
                    "Measure only the silent crowd or the guessers from 100 addresses")
         ->check(CLI::IsMember({"crowd", "guessers"}));
+    app.add_flag("--compare", options.isComparing,
+                 "Only the unloaded requests on SQLite, on --database behind one server and "
+                 "behind two, side by side");
     app.add_option("--silent-port", options.silentPort)->group("");
     app.add_option("--silent-offset", options.silentOffset)->group("");
     app.add_option("--silent-seconds", options.silentSeconds)->group("");
@@ -625,9 +702,11 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
         if (options.silentPort != 0) {
             RunSilentCrowd(options.silentPort, options.silentOffset, options.silentSeconds);
-            return EXIT_SUCCESS;
+        } else if (options.isComparing) {
+            Compare(options);
+        } else {
+            Run(options);
         }
-        Run(options);
         return EXIT_SUCCESS;
     } catch (const CLI::ParseError& error) {
         return app.exit(error);

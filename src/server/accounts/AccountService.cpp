@@ -27,10 +27,16 @@ constexpr std::int64_t MaxBoardsPerPlayer = 200;
 constexpr int NewAccountsPerAddress = 100;
 constexpr auto NewAccountInterval = 30s;
 
+/// Those that only read, unless they make the account.
+bool IsReading(std::string_view operation) {
+    return operation == "details" || operation == "top" || operation == "around";
+}
+
 // A better score replaces its player's row, so `post` always orders the rows by when they came.
 // The first step of SQLite is also taken by files that hold its tables without a version.
-constexpr Database::Step Steps[] = {{
-    R"(
+constexpr Database::Step Steps[] = {
+    {
+        R"(
         CREATE TABLE IF NOT EXISTS players (
             id INTEGER PRIMARY KEY,
             device TEXT NOT NULL UNIQUE,
@@ -46,7 +52,7 @@ constexpr Database::Step Steps[] = {{
             UNIQUE (board, player));
         CREATE INDEX IF NOT EXISTS ranking ON scores (board, xp_earned DESC, post);
     )",
-    R"(
+        R"(
         CREATE TABLE players (
             id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
             device TEXT NOT NULL UNIQUE,
@@ -62,7 +68,13 @@ constexpr Database::Step Steps[] = {{
             UNIQUE (board, player));
         CREATE INDEX ranking ON scores (board, xp_earned DESC, post);
     )",
-}};
+    },
+    {
+        // Counting a player's boards without it reads the whole table, which a serializable
+        // transaction then holds against every other player's post.
+        "CREATE INDEX IF NOT EXISTS boards_of_player ON scores (player);",
+        "CREATE INDEX IF NOT EXISTS boards_of_player ON scores (player);",
+    }};
 
 } // namespace
 
@@ -72,7 +84,6 @@ AccountService::AccountService(const Store& store)
 
 Json AccountService::Handle(std::string_view operation, std::string_view credential,
                             const RequestBody& body, std::string_view address) {
-    const std::scoped_lock lock(_mutex);
     // A transaction tried again must not count the same new account twice, and one that made
     // none in the end, having found the account made by another server or been refused, counts
     // for nothing.
@@ -82,7 +93,8 @@ Json AccountService::Handle(std::string_view operation, std::string_view credent
     const std::optional<std::string> objection =
         isNaming ? Names::DisplayNameObjection(body.Text("displayName")) : std::nullopt;
     try {
-        Json answer = _database->Transact([&] {
+        const Access access = IsReading(operation) ? Access::Read : Access::Write;
+        Json answer = _database->Transact(access, [&] {
             newAccount.isMade = false;
             const PlayerId player = Identify(credential, address, objection, newAccount);
             return Operate(operation, player, body);
@@ -191,10 +203,12 @@ void AccountService::PostScore(PlayerId player, std::string_view board,
     const bool isNewBoard =
         !_database->Query("SELECT 1 FROM scores WHERE board = ? AND player = ?", board, player)
              .Next();
-    Rows boards = _database->Query("SELECT count(*) FROM scores WHERE player = ?", player);
-    if (isNewBoard && boards.Next() && boards.Integer(0) >= MaxBoardsPerPlayer) {
-        throw Refusal(Status::Forbidden,
-                      fmt::format("Scores are kept on {} boards a player", MaxBoardsPerPlayer));
+    if (isNewBoard) {
+        Rows boards = _database->Query("SELECT count(*) FROM scores WHERE player = ?", player);
+        if (boards.Next() && boards.Integer(0) >= MaxBoardsPerPlayer) {
+            throw Refusal(Status::Forbidden,
+                          fmt::format("Scores are kept on {} boards a player", MaxBoardsPerPlayer));
+        }
     }
     const std::int64_t earned = attributes.Integer("XpEarned", 0, MaxXp);
     const std::int64_t total = attributes.Integer("XpTotal", 0, MaxXp);
@@ -213,11 +227,13 @@ Json AccountService::Top(const RequestBody& body) {
 Json AccountService::Around(PlayerId player, const RequestBody& body) {
     const std::string board = body.Text("board", MaxKeyLength);
     const std::int64_t count = body.Integer("count", 0, MaxRowCount);
+    // The rows ahead of the player's are counted in the ranking's index.
     Rows row = _database->Query(R"(
-        SELECT rank FROM (
-            SELECT player, row_number() OVER (ORDER BY xp_earned DESC, post) AS rank
-            FROM scores WHERE board = ?) AS ranked
-        WHERE player = ?)",
+        SELECT 1 +
+            (SELECT count(*) FROM scores WHERE board = ?1 AND xp_earned > own.xp_earned) +
+            (SELECT count(*) FROM scores
+             WHERE board = ?1 AND xp_earned = own.xp_earned AND post < own.post)
+        FROM scores AS own WHERE board = ?1 AND player = ?2)",
                                 board, player);
     if (!row.Next()) return Json::Object({{"rows", Json::Array()}});
     const std::int64_t rank = row.Integer(0);

@@ -4,8 +4,6 @@
 #include "server/Requests.h"
 #include "server/Throttle.h"
 
-#include <mutex>
-
 namespace server {
 
 /// Players' accounts, XP and leaderboards. Safe to use from several threads.
@@ -41,7 +39,6 @@ private:
     engine::Json Around(PlayerId player, const RequestBody& body);
     engine::Json BoardRows(std::string_view board, std::int64_t firstRank, std::int64_t lastRank);
 
-    std::mutex _mutex;
     std::unique_ptr<Database> _database;
     Throttle _newAccounts;
 };

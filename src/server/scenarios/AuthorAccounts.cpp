@@ -162,15 +162,11 @@ Json AuthorAccounts::Register(const RequestBody& body, std::string_view address)
     const std::string name = body.Text("Name");
     const std::string password = body.Text("Password");
     const std::string key = Names::AuthorKey(name);
-    {
-        const std::scoped_lock lock(_mutex);
-        if (IsTaken(name, key)) return Refused("That name is already taken");
-    }
+    if (IsTaken(name, key)) return Refused("That name is already taken");
     if (const int seconds = _registrations.Take(address)) RefuseForNow("new accounts", seconds);
 
     const std::string salt = Crypto::Hex(Crypto::RandomBytes(SaltSize));
     const std::string hash = HashPassword(password, salt);
-    const std::scoped_lock lock(_mutex);
     Json answer = _database->Transact([&] {
         // Another may have taken it while the password was hashed.
         if (IsTaken(name, key)) return Refused("That name is already taken");
@@ -217,7 +213,6 @@ Json AuthorAccounts::Login(const RequestBody& body, std::string_view address) {
     // `ScreenLogin` took nothing of the name's own allowance from a trusted address.
     if (!IsTrusted(key, address)) _guessesByName.Give(key);
     Trust(key, address);
-    const std::scoped_lock lock(_mutex);
     return IssueToken(stored->name);
 }
 
@@ -247,7 +242,6 @@ bool AuthorAccounts::IsTaken(std::string_view name, std::string_view key) {
 
 std::optional<AuthorAccounts::Stored> AuthorAccounts::Find(std::string_view name,
                                                            std::string_view key) {
-    const std::scoped_lock lock(_mutex);
     if (Rows row =
             _database->Query("SELECT name, salt, password_hash FROM authors WHERE name = ?", name);
         row.Next()) {

@@ -10,7 +10,7 @@
 namespace server {
 
 /// The accounts of scenario authors. Safe to use from several threads; a password is hashed
-/// outside the lock, so the callers bound how many hash at once.
+/// outside any transaction, so the callers bound how many hash at once.
 class AuthorAccounts {
 public:
     explicit AuthorAccounts(const Store& store);
@@ -37,7 +37,6 @@ private:
     };
 
     void KeyOldNames();
-    /// With the lock held.
     bool IsTaken(std::string_view name, std::string_view key);
     /// The author that `name`, of the `key`, stands for.
     std::optional<Stored> Find(std::string_view name, std::string_view key);
@@ -46,8 +45,6 @@ private:
     void Trust(std::string_view key, std::string_view address);
     bool IsTrusted(std::string_view key, std::string_view address);
 
-    /// Guards the database alone.
-    std::mutex _mutex;
     std::unique_ptr<Database> _database;
     Throttle _registrations;
     /// Of one name from one address.
