@@ -53,9 +53,15 @@ void HandleNameChange(const BackendReply& reply, const std::string& name);
 /// to it again now, rather than giving way to the account's older name.
 void SendUnsentName(const AuthenticationReply& reply) {
     const std::string chosen = Storage::Plain().GetString(DisplayNameKey);
-    if (Storage::Plain().GetInt(UnsentNameKey) != 1 || chosen.empty() ||
-        chosen == reply.displayName) {
+    if (Storage::Plain().GetInt(UnsentNameKey) != 1 || chosen.empty()) {
         State().displayName = reply.displayName;
+        return;
+    }
+    // Sent before all the same, its answer lost: left marked, it would rename the account back
+    // at a later login, after the player had renamed it on another copy of the game.
+    if (chosen == reply.displayName) {
+        State().displayName = reply.displayName;
+        Storage::Plain().SetInt(UnsentNameKey, 0);
         return;
     }
     State().displayName = chosen;

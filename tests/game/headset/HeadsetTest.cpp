@@ -236,13 +236,13 @@ TEST_F(HeadsetTest, HoldingEitherHandsAppButtonShowsWhatTheButtonsDo) {
     }
 }
 
-/// Whether the whole panel lies in each eye's view and stands upright, facing the wearer.
 /// What is seen of a panel of the battle's end.
 SceneObject& PageOf(const ViewModel& panel) {
     SceneObject* const page = panel.Object().FindChild("Page");
     return page ? *page : *panel.Object().FindChild("Leaders");
 }
 
+/// Whether the whole panel lies in each eye's view and stands upright, facing the wearer.
 void ExpectInBothEyes(const ViewModel& panel) {
     const SceneObject& head = Camera::Main()->Object();
     const Rectangle::Corners corners = Rectangle::Of(PageOf(panel)).WorldCorners();

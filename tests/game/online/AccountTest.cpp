@@ -117,6 +117,21 @@ TEST_F(Account, ANameChosenWhileTheServiceIsDownReachesTheAccountAtTheNextLogin)
     EXPECT_EQ(Storage::Plain().GetInt("DisplayNameUnsent"), 0);
 }
 
+TEST_F(Account, ANameThatReachedTheAccountUnheardIsNotSentAgain) {
+    Online::Backend().AuthenticateDevice("Ann Lee", [](const AuthenticationReply&) {});
+    Settle();
+    service.reset();
+    AuthenticationManager::SetDisplayName("Ann Lee");
+    Settle();
+
+    service.emplace(folder.Path() / "server", std::vector<std::filesystem::path>());
+    Online::Open({.serviceUrl = service->Url(), .dataFolder = folder.Path()});
+    Manager().Login({});
+    Settle();
+    EXPECT_EQ(AuthenticationManager::DisplayName(), "Ann Lee");
+    EXPECT_EQ(Storage::Plain().GetInt("DisplayNameUnsent"), 0);
+}
+
 TEST_F(Account, NamesAreGeneratedAndChecked) {
     for (int draw = 0; draw < 2000; ++draw) {
         const std::string name = UsernameGenerator::GenerateUsername();
