@@ -487,7 +487,15 @@ TEST_P(LimitsTest, GuessersFromManyAddressesNeitherFillTheHashersNorKeepTheAutho
     EXPECT_LE(hashed, 31 + lasted / 10s);
     EXPECT_EQ(busy, 0);
     EXPECT_THAT(login(home, "/api/login", "tiger-tank"), HasSubstr("HTTP/1.1 200"));
-    // From an address the author has not logged in from, the name waits like any guess.
+    // From an address the author has not logged in from, the name waits like any guess: once the
+    // guesses since have taken what the name earned back.
+    const auto isNameWaiting = [&] {
+        for (int source = 0x0400; source < 0x0440; ++source) {
+            if (login(source, "/api/login", "guess").starts_with("HTTP/1.1 429")) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(isNameWaiting());
     EXPECT_THAT(login(0x0201, "/api/login", "tiger-tank"), HasSubstr("HTTP/1.1 429"));
 }
 
