@@ -97,8 +97,13 @@ public:
     }
 
     FrameWriter& Rest(std::span<const std::uint8_t> bytes) {
-        for (const std::uint8_t byte : bytes)
-            Number(byte);
+        _frame.insert(_frame.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+
+    /// Room for `size` bytes more, so that the fields that follow need no allocation.
+    FrameWriter& Reserve(std::size_t size) {
+        _frame.reserve(_frame.size() + size);
         return *this;
     }
 

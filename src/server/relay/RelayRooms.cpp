@@ -84,7 +84,13 @@ bool RelayRooms::Forward(const Member& member, FrameReader& reader, std::uint8_t
     if (!reader.IsComplete() || content.size() > MaxContentSize) return false;
     if (!member.partner) return true;
     _send(member.partner->id,
-          FrameWriter(Notice::Event).Number(member.id).Number(code).Rest(content).Bytes(), channel);
+          FrameWriter(Notice::Event)
+              .Reserve(sizeof member.id + sizeof code + content.size())
+              .Number(member.id)
+              .Number(code)
+              .Rest(content)
+              .Bytes(),
+          channel);
     return true;
 }
 
