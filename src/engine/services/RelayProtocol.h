@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// What a relay and its clients say to each other. Each ENet packet is one frame: a kind byte,
@@ -79,6 +80,11 @@ class FrameWriter {
 public:
     explicit FrameWriter(Request kind) { Number(static_cast<std::uint8_t>(kind)); }
     explicit FrameWriter(Notice kind) { Number(static_cast<std::uint8_t>(kind)); }
+    /// Writes into `buffer`, emptied first, and keeps its room.
+    FrameWriter(Notice kind, Frame&& buffer) : _frame(std::move(buffer)) {
+        _frame.clear();
+        Number(static_cast<std::uint8_t>(kind));
+    }
 
     template <class T>
     FrameWriter& Number(T value) {
@@ -101,13 +107,9 @@ public:
         return *this;
     }
 
-    /// Room for `size` bytes more, so that the fields that follow need no allocation.
-    FrameWriter& Reserve(std::size_t size) {
-        _frame.reserve(_frame.size() + size);
-        return *this;
-    }
-
     const Frame& Bytes() const { return _frame; }
+    /// The frame's buffer, to write another into.
+    Frame Take() && { return std::move(_frame); }
 
 private:
     Frame _frame;
