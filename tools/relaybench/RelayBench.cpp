@@ -119,7 +119,7 @@ public:
         Service(*_host, 0ms, [this](const ENetEvent& event) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
                 // As the game's client does, so that its own end drops no unreliable event.
-                ConfigurePeer(*_peer, std::chrono::seconds(6));
+                ConfigurePeer(*_peer, server::RelaySettings{}.silenceLimit);
                 Send(*_peer, _hello.Bytes());
             }
             if (event.type == ENET_EVENT_TYPE_DISCONNECT) _farewell = Farewell(event.data);
