@@ -1,5 +1,6 @@
-// Loads one relay on loopback with rooms at the message rate of a full match, and reports what
-// arrived and how much of a core the relay used. Then it measures the delay of one room's events
+// Loads one relay on loopback with rooms at the message rate of a full match, played from several
+// threads, and reports what arrived, what the relay's socket and the players' sockets had no room
+// for, and how much of a core the relay used. Then it measures the delay of one room's events
 // and the memory of the process, unloaded and under two floods: connection requests that are
 // never confirmed, and receivers that stop reading. Last, crowds from one address and from many
 // ask for more seats than the relay has, while a player from elsewhere tries to get in. Every
@@ -19,10 +20,17 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
+#include <sstream>
+#include <thread>
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace {
 
@@ -37,6 +45,10 @@ constexpr std::size_t PaddingSize = 16;
 
 struct Options {
     int roomCount = 200;
+    /// Threads that play the load's rooms, so that the players keep up with the relay.
+    int threadCount = 4;
+    /// None leaves the relay's thread to the scheduler.
+    std::optional<int> relayCore;
     double seconds = 10.0;
     double floodSeconds = 5.0;
     /// Per player and second, by channel: shots and hits; 100 soldiers reporting five times each.
@@ -105,7 +117,11 @@ public:
     void Pump() {
         if (_farewell) return;
         Service(*_host, 0ms, [this](const ENetEvent& event) {
-            if (event.type == ENET_EVENT_TYPE_CONNECT) Send(*_peer, _hello.Bytes());
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                // As the game's client does, so that its own end drops no unreliable event.
+                ConfigurePeer(*_peer, server::RelaySettings{}.silenceLimit);
+                Send(*_peer, _hello.Bytes());
+            }
             if (event.type == ENET_EVENT_TYPE_DISCONNECT) _farewell = Farewell(event.data);
             if (event.type != ENET_EVENT_TYPE_RECEIVE) return;
             Handle(FrameReader({event.packet->data, event.packet->dataLength}));
@@ -168,9 +184,47 @@ double CpuSeconds(clockid_t clock) {
         .count();
 }
 
-/// The relay's is the only other thread.
-double RelayCpuSeconds() {
-    return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+double ThreadCpuSeconds(pthread_t thread) {
+    clockid_t clock{};
+    if (pthread_getcpuclockid(thread, &clock) != 0)
+        throw engine::Error("Cannot read a thread's clock");
+    return CpuSeconds(clock);
+}
+
+/// Datagrams that the kernel had no room for, on the relay's socket and on the others of this
+/// process. The drops of a UDP socket show in /proc/net/udp by its inode.
+struct SocketDrops {
+    long relay = 0;
+    long players = 0;
+};
+
+SocketDrops ReadSocketDrops(std::uint16_t relayPort) {
+    std::set<std::string> ownInodes;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (!error && target.starts_with("socket:["))
+            ownInodes.insert(target.substr(8, target.size() - 9));
+    }
+    // local address, remote address, state, queues, timer, retransmits, uid, timeout, inode,
+    // references, pointer, drops
+    SocketDrops drops;
+    std::ifstream table("/proc/net/udp");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        std::string references, pointer;
+        long dropped = 0;
+        fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >>
+            timeout >> inode >> references >> pointer >> dropped;
+        if (!fields || !ownInodes.contains(inode)) continue;
+        const auto port =
+            static_cast<std::uint16_t>(std::stoul(local.substr(local.find(':') + 1), nullptr, 16));
+        (port == relayPort ? drops.relay : drops.players) += dropped;
+    }
+    return drops;
 }
 
 /// Plays frames until `step`, which gets the seconds so far, returns true or the limit is reached.
@@ -186,19 +240,66 @@ bool RunFrames(std::deque<Player>& players, Seconds limit, Step step) {
     return false;
 }
 
+/// The players of some of the load's rooms, both of each, on a thread of their own.
+struct Squad {
+    std::deque<Player> players;
+    Tally tally;
+};
+
+/// Plays each squad's frames on a thread until its `step`, which gets the squad and the seconds so
+/// far, returns true or the limit is reached. True when every squad's did.
+template <class Step>
+bool RunSquads(std::deque<Squad>& squads, Seconds limit, Step step) {
+    std::atomic<int> finished = 0;
+    {
+        std::vector<std::jthread> threads;
+        for (Squad& squad : squads) {
+            threads.emplace_back([&] {
+                if (RunFrames(squad.players, limit,
+                              [&](double elapsed) { return step(squad, elapsed); }))
+                    ++finished;
+            });
+        }
+    }
+    return finished == static_cast<int>(squads.size());
+}
+
+/// Keeps the calling thread off `core`, which is left to the relay.
+void AvoidCore(int core) {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    sched_getaffinity(0, sizeof cores, &cores);
+    CPU_CLR(core, &cores);
+    sched_setaffinity(0, sizeof cores, &cores);
+}
+
 bool Measure(const Options& options) {
     const auto relay = server::RelayServer::Start({});
     if (!relay) throw engine::Error("Cannot start a relay");
-    Tally tally;
-    std::deque<Player> players;
-    for (int i = 0; i < 2 * options.roomCount; ++i)
-        players.emplace_back(relay->Port(), PlayerAddress(i), i / 2, i, tally);
-    const auto arePaired = [&](double) { return std::ranges::all_of(players, &Player::IsPaired); };
-    if (!RunFrames(players, SettleLimit, arePaired)) throw engine::Error("Not all rooms filled");
+    if (options.relayCore) {
+        cpu_set_t core;
+        CPU_ZERO(&core);
+        CPU_SET(*options.relayCore, &core);
+        if (pthread_setaffinity_np(relay->ThreadHandle(), sizeof core, &core) != 0)
+            throw engine::Error("Cannot give the relay core {}", *options.relayCore);
+        // Threads started from here on inherit it.
+        AvoidCore(*options.relayCore);
+    }
+    std::deque<Squad> squads(
+        static_cast<std::size_t>(std::min(options.threadCount, options.roomCount)));
+    for (int i = 0; i < 2 * options.roomCount; ++i) {
+        Squad& squad = squads[static_cast<std::size_t>(i / 2) % squads.size()];
+        squad.players.emplace_back(relay->Port(), PlayerAddress(i), i / 2, i, squad.tally);
+    }
+    const auto arePaired = [](const Squad& squad, double) {
+        return std::ranges::all_of(squad.players, &Player::IsPaired);
+    };
+    if (!RunSquads(squads, SettleLimit, arePaired)) throw engine::Error("Not all rooms filled");
 
-    const double cpuBefore = RelayCpuSeconds();
-    RunFrames(players, Seconds(options.seconds), [&](double elapsed) {
-        for (Player& player : players) {
+    const SocketDrops dropsBefore = ReadSocketDrops(relay->Port());
+    const double cpuBefore = ThreadCpuSeconds(relay->ThreadHandle());
+    RunSquads(squads, Seconds(options.seconds), [&](Squad& squad, double elapsed) {
+        for (Player& player : squad.players) {
             for (const std::uint8_t channel : {ReliableChannel, UnreliableChannel}) {
                 player.SendUpTo(channel,
                                 static_cast<std::uint32_t>(elapsed * options.rates[channel]));
@@ -206,17 +307,30 @@ bool Measure(const Options& options) {
         }
         return false;
     });
-    const double load = (RelayCpuSeconds() - cpuBefore) / options.seconds;
-    const bool isComplete = RunFrames(players, SettleLimit, [&](double elapsed) {
-        return elapsed > 1.0 && tally.received[ReliableChannel] == tally.sent[ReliableChannel];
+    const double load = (ThreadCpuSeconds(relay->ThreadHandle()) - cpuBefore) / options.seconds;
+    const bool isComplete = RunSquads(squads, SettleLimit, [](const Squad& squad, double elapsed) {
+        return elapsed > 1.0 &&
+               squad.tally.received[ReliableChannel] == squad.tally.sent[ReliableChannel];
     });
+    const SocketDrops dropsAfter = ReadSocketDrops(relay->Port());
 
-    fmt::print("{} rooms for {} s: the relay used {:.0f} % of one core\n", relay->RoomCount(),
-               options.seconds, 100.0 * load);
+    Tally tally;
+    for (const Squad& squad : squads) {
+        for (std::size_t channel = 0; channel < ChannelCount; ++channel) {
+            tally.sent[channel] += squad.tally.sent[channel];
+            tally.received[channel] += squad.tally.received[channel];
+        }
+        tally.misordered += squad.tally.misordered;
+    }
+    fmt::print("{} rooms for {} s, played by {} threads: the relay used {:.0f} % of {}\n",
+               relay->RoomCount(), options.seconds, squads.size(), 100.0 * load,
+               options.relayCore ? fmt::format("core {}", *options.relayCore) : "one core");
     fmt::print("reliable:   {} of {} arrived, {} out of order\n", tally.received[ReliableChannel],
                tally.sent[ReliableChannel], tally.misordered);
     fmt::print("unreliable: {} of {} arrived\n", tally.received[UnreliableChannel],
                tally.sent[UnreliableChannel]);
+    fmt::print("datagrams that found no room: {} at the relay's socket, {} at the players'\n",
+               dropsAfter.relay - dropsBefore.relay, dropsAfter.players - dropsBefore.players);
     return isComplete && tally.misordered == 0;
 }
 
@@ -513,7 +627,12 @@ int main(int argc, char** argv) {
     CLI::App app("Measures Zelkova's relay on loopback");
     Options options;
     app.option_defaults()->always_capture_default();
-    app.add_option("--rooms", options.roomCount)->check(CLI::Range(1, 500));
+    // The relay's 1024 seats hold 512 rooms.
+    app.add_option("--rooms", options.roomCount)->check(CLI::Range(1, 512));
+    app.add_option("--threads", options.threadCount, "Threads that play the rooms")
+        ->check(CLI::Range(1, 64));
+    app.add_option("--relay-core", options.relayCore, "The one core that the relay may use")
+        ->check(CLI::Range(0, CPU_SETSIZE - 1));
     app.add_option("--seconds", options.seconds)->check(CLI::Range(1.0, 120.0));
     app.add_option("--reliable", options.rates[ReliableChannel], "Events per player and second")
         ->check(CLI::Range(0.0, 2000.0));

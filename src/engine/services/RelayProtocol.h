@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// What a relay and its clients say to each other. Each ENet packet is one frame: a kind byte,
@@ -79,6 +80,11 @@ class FrameWriter {
 public:
     explicit FrameWriter(Request kind) { Number(static_cast<std::uint8_t>(kind)); }
     explicit FrameWriter(Notice kind) { Number(static_cast<std::uint8_t>(kind)); }
+    /// Writes into `buffer`, emptied first, and keeps its room.
+    FrameWriter(Notice kind, Frame&& buffer) : _frame(std::move(buffer)) {
+        _frame.clear();
+        Number(static_cast<std::uint8_t>(kind));
+    }
 
     template <class T>
     FrameWriter& Number(T value) {
@@ -97,12 +103,13 @@ public:
     }
 
     FrameWriter& Rest(std::span<const std::uint8_t> bytes) {
-        for (const std::uint8_t byte : bytes)
-            Number(byte);
+        _frame.insert(_frame.end(), bytes.begin(), bytes.end());
         return *this;
     }
 
     const Frame& Bytes() const { return _frame; }
+    /// The frame's buffer, to write another into.
+    Frame Take() && { return std::move(_frame); }
 
 private:
     Frame _frame;

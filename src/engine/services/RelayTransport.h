@@ -4,8 +4,11 @@
 
 #include <enet/enet.h>
 
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
 /// How both ends of a relay link use ENet. For source files only.
 namespace engine::relay {
@@ -13,9 +16,90 @@ namespace engine::relay {
 using Host = std::unique_ptr<ENetHost, decltype(&enet_host_destroy)>;
 using Packet = std::unique_ptr<ENetPacket, decltype(&enet_packet_destroy)>;
 
+namespace allocator {
+
+/// ENet allocates a few small records for every packet that it sends or receives and frees them
+/// soon after, hundreds at a time: the general allocator's cost for them was a sixth of the
+/// relay's time. Each thread keeps the small blocks that it frees, by size, for its next requests.
+inline constexpr std::size_t Granule = 16;
+inline constexpr std::size_t LargestKept = 256;
+inline constexpr std::size_t SizeClassCount = LargestKept / Granule + 1;
+/// Blocks kept for each size by one thread, 2.5 MB at most in all. A thread that frees what
+/// another allocated keeps no more than these; the rest go back to the general allocator.
+inline constexpr std::uint32_t MaxKeptPerSize = 1024;
+
+/// Ahead of each block, keeping its alignment: its size class, 0 for a block that is not kept.
+struct alignas(std::max_align_t) Header {
+    std::size_t sizeClass;
+};
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct BlockCache {
+    std::array<FreeBlock*, SizeClassCount> heads;
+    std::array<std::uint32_t, SizeClassCount> counts;
+};
+
+inline thread_local constinit BlockCache cache{};
+/// Set once the thread's cache has been emptied at its end, for what ENet frees after that.
+inline thread_local constinit bool isCacheGone = false;
+
+struct CacheDrain {
+    ~CacheDrain() {
+        for (FreeBlock*& head : cache.heads) {
+            while (head)
+                std::free(std::exchange(head, head->next));
+        }
+        isCacheGone = true;
+    }
+};
+inline thread_local CacheDrain drain;
+
+inline void* Allocate(std::size_t size) {
+    const std::size_t sizeClass = size <= LargestKept ? (size + Granule - 1) / Granule : 0;
+    void* block = nullptr;
+    if (sizeClass != 0 && cache.heads[sizeClass]) {
+        --cache.counts[sizeClass];
+        block = std::exchange(cache.heads[sizeClass], cache.heads[sizeClass]->next);
+    } else {
+        block = std::malloc(sizeof(Header) + (sizeClass != 0 ? sizeClass * Granule : size));
+        if (!block) return nullptr;
+    }
+    // A kept block's header held its link.
+    auto* const header = static_cast<Header*>(block);
+    header->sizeClass = sizeClass;
+    return header + 1;
+}
+
+inline void Free(void* memory) {
+    if (!memory) return;
+    auto* const header = static_cast<Header*>(memory) - 1;
+    const std::size_t sizeClass = header->sizeClass;
+    if (sizeClass == 0 || isCacheGone || cache.counts[sizeClass] >= MaxKeptPerSize) {
+        return std::free(header);
+    }
+    // Registers the emptying of the cache when the thread ends.
+    [[maybe_unused]] const CacheDrain& registered = drain;
+    auto* const block = reinterpret_cast<FreeBlock*>(header);
+    block->next = cache.heads[sizeClass];
+    cache.heads[sizeClass] = block;
+    ++cache.counts[sizeClass];
+}
+
+} // namespace allocator
+
+/// Starts ENet, with an allocator of its own for the records that it makes for each packet.
+inline int InitializeEnet() {
+    ENetCallbacks callbacks{
+        .malloc = &allocator::Allocate, .free = &allocator::Free, .no_memory = nullptr};
+    return enet_initialize_with_callbacks(ENET_VERSION, &callbacks);
+}
+
 /// None when the address is taken. A client passes no address.
 inline Host CreateHost(const ENetAddress* address, std::size_t peerCount) {
-    [[maybe_unused]] static const int initialized = enet_initialize();
+    [[maybe_unused]] static const int initialized = InitializeEnet();
     Host host(enet_host_create(address, peerCount, ChannelCount, 0, 0), &enet_host_destroy);
     if (!host) return host;
     // Left alone, ENet lets any peer make it reserve 32 MB.

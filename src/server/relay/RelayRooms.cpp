@@ -83,8 +83,10 @@ bool RelayRooms::Forward(const Member& member, FrameReader& reader, std::uint8_t
     const auto content = reader.Rest();
     if (!reader.IsComplete() || content.size() > MaxContentSize) return false;
     if (!member.partner) return true;
-    _send(member.partner->id,
-          FrameWriter(Notice::Event).Number(member.id).Number(code).Rest(content).Bytes(), channel);
+    FrameWriter event(Notice::Event, std::move(_spareFrame));
+    event.Number(member.id).Number(code).Rest(content);
+    _send(member.partner->id, event.Bytes(), channel);
+    _spareFrame = std::move(event).Take();
     return true;
 }
 

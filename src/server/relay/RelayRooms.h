@@ -14,6 +14,7 @@ namespace server {
 class RelayRooms {
 public:
     using ClientId = std::uint32_t;
+    /// Copies what it sends: the frame's bytes are reused once it returns.
     using Sender =
         std::function<void(ClientId to, const engine::relay::Frame& frame, std::uint8_t channel)>;
 
@@ -58,6 +59,8 @@ private:
     std::unordered_map<ClientId, Member> _members;
     /// By master. Ids rise, so the one connected longest is matched first.
     std::map<ClientId, Room> _rooms;
+    /// The last event passed on, whose room the next reuses.
+    engine::relay::Frame _spareFrame;
 };
 
 } // namespace server

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace server {
 namespace {
@@ -18,6 +19,9 @@ using Clock = std::chrono::steady_clock;
 using ClientId = RelayRooms::ClientId;
 
 constexpr auto PollInterval = 10ms;
+/// Far below the gate's confirmation limit, so that it still forgets before ENet's third answer;
+/// looking over every peer slot at each step cost the relay a twentieth of its time.
+constexpr auto SweepInterval = 10ms;
 constexpr auto ReviewInterval = 1s;
 constexpr int BurstSeconds = 2;
 /// What ENet keeps for each packet besides its bytes, as near as matters.
@@ -54,16 +58,16 @@ public:
 
     void Step() {
         // Before the service too, so that a late step cannot let ENet answer a third time.
-        _gate.Sweep(Clock::now());
+        SweepGate(Clock::now());
         Service(*_host, PollInterval, [this](const ENetEvent& event) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) Admit(*event.peer);
             if (event.type == ENET_EVENT_TYPE_DISCONNECT) Forget(*event.peer);
             if (event.type == ENET_EVENT_TYPE_RECEIVE) Receive(event);
         });
-        const auto now = Clock::now();
-        _gate.Sweep(now);
+        _now = Clock::now();
+        SweepGate(_now);
         DropOverfull();
-        if (now >= _nextReview) Review(now);
+        if (_now >= _nextReview) Review(_now);
     }
 
 private:
@@ -81,6 +85,12 @@ private:
     };
 
     int BurstSize() const { return BurstSeconds * _settings.maxFramesPerSecond; }
+
+    void SweepGate(Clock::time_point now) {
+        if (now - _lastSweep < SweepInterval) return;
+        _gate.Sweep(now);
+        _lastSweep = now;
+    }
 
     void Admit(ENetPeer& peer) {
         Forget(peer);
@@ -123,15 +133,14 @@ private:
     }
 
     /// The rooms' changes show in the notices that announce them.
-    static void Note(Client& client, Notice notice) {
-        const auto now = Clock::now();
+    void Note(Client& client, Notice notice) const {
         switch (notice) {
         case Notice::Joined:
         case Notice::PlayerEntered:
             client.aloneSince.reset();
-            client.lastActive = now;
+            client.lastActive = _now;
             return;
-        case Notice::PlayerLeft: client.aloneSince = now; return;
+        case Notice::PlayerLeft: client.aloneSince = _now; return;
         default: return;
         }
     }
@@ -144,8 +153,8 @@ private:
         if (--client.frameAllowance < 0 || !_rooms.Handle(id, frame, event.channelID)) {
             return Drop(*event.peer, Farewell::Misbehaved);
         }
-        if (FrameReader(frame).Number<Request>() == Request::Event)
-            client.lastActive = Clock::now();
+        // The quiet limit is minutes: the end of the last step is near enough.
+        if (FrameReader(frame).Number<Request>() == Request::Event) client.lastActive = _now;
     }
 
     /// ENet frees a packet once it is acknowledged or its peer is gone, and then takes it off the
@@ -163,20 +172,23 @@ private:
         queued += packet->dataLength + PacketOverhead;
         if (enet_peer_send(client.peer, channel, packet) != 0) enet_packet_destroy(packet);
         // It is dropped outside the rooms' step that is sending to it.
-        if (queued > _settings.maxQueuedBytes) client.isOverfull = true;
+        if (queued > _settings.maxQueuedBytes && !client.isOverfull) {
+            client.isOverfull = true;
+            _overfull.push_back(_idsBySlot[client.peer->incomingPeerID]);
+        }
     }
 
     /// A client that has stopped reading would otherwise hold the relay's memory until it falls
     /// silent for good.
     void DropOverfull() {
-        std::vector<ENetPeer*> overfull;
-        for (const auto& [id, client] : _clients) {
-            if (client.isOverfull) overfull.push_back(client.peer);
+        if (_overfull.empty()) return;
+        // Whoever left meanwhile is gone already.
+        for (const ClientId id : std::exchange(_overfull, {})) {
+            if (const auto found = _clients.find(id); found != _clients.end())
+                Drop(*found->second.peer, Farewell::Misbehaved);
         }
-        for (ENetPeer* peer : overfull)
-            Drop(*peer, Farewell::Misbehaved);
         // The allocator keeps what ENet frees for later, unless told to return it.
-        if (!overfull.empty()) malloc_trim(0);
+        malloc_trim(0);
     }
 
     void Review(Clock::time_point now) {
@@ -233,8 +245,12 @@ private:
     ClientId _lastId = 0;
     std::unordered_map<ClientId, Client> _clients;
     std::unordered_map<enet_uint32, std::size_t> _clientsByHost;
+    /// Those marked overfull since the last step.
+    std::vector<ClientId> _overfull;
     RelayRooms _rooms;
+    Clock::time_point _now = Clock::now();
     Clock::time_point _nextReview;
+    Clock::time_point _lastSweep;
 };
 
 std::unique_ptr<RelayServer> RelayServer::Start(const RelaySettings& settings) {

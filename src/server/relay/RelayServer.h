@@ -52,6 +52,8 @@ public:
     std::size_t ClientCount() const { return _clientCount; }
     /// Held for all clients, waiting to be sent or acknowledged.
     std::size_t QueuedBytes() const { return _queuedBytes; }
+    /// The relay's thread, for whoever measures it or gives it a core.
+    std::jthread::native_handle_type ThreadHandle() { return _thread.native_handle(); }
 
 private:
     std::unique_ptr<Loop> _loop;
