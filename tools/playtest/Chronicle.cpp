@@ -84,11 +84,19 @@ float DistanceFromView(Vec3 point) {
 
 } // namespace
 
+Chronicle::Chronicle() {
+    // Looking through the scenes for what flies costs more than the rest of the chronicle.
+    Projectile::OnAnyLaunched.Add(this,
+                                  [this](Projectile* shell) { _launched.emplace_back(shell); });
+}
+
 void Chronicle::Witness() {
+    const std::vector<Ref<Projectile>> launched = std::exchange(_launched, {});
     Unit* const player = Unit::DevicePlayerUnit();
     if (!player) return;
     if (player != _player.Get()) Meet(*player);
     WatchGun();
+    Sort(launched);
     WatchShells();
     WatchSky();
     WatchBursts();
@@ -101,8 +109,6 @@ void Chronicle::Meet(Unit& player) {
     for (Gun* const gun : player.FindAllBelow<Gun>()) {
         if (typeid(*gun) == typeid(Gun)) _gun = gun;
     }
-    // Looking through the scenes for its shells costs more than the rest of the chronicle.
-    if (_gun) _gun->OnLoadedMunitionChanged.Add(this, [this] { _mayHaveFired = true; });
 }
 
 void Chronicle::WatchGun() {
@@ -120,9 +126,18 @@ void Chronicle::WatchGun() {
     _wasLoaded = isLoaded;
 }
 
+void Chronicle::Sort(const std::vector<Ref<Projectile>>& launched) {
+    for (const Ref<Projectile>& shell : launched) {
+        if (!shell || !shell->IsInFlight()) continue;
+        if (_gun && shell->SourceGun() == _gun.Get()) {
+            _shells.emplace_back(shell, _engaged);
+        } else if (!_hasSeenBurst && shell->ExplosionRadius() > 0.0f) {
+            _othersShells.emplace_back(shell);
+        }
+    }
+}
+
 void Chronicle::WatchShells() {
-    if (!_gun) return;
-    if (std::exchange(_mayHaveFired, false)) FindShellsFired();
     std::erase_if(_shells, [](const auto& known) {
         const auto& [shell, aim] = known;
         if (shell && shell->IsInFlight()) return false;
@@ -136,22 +151,13 @@ void Chronicle::WatchShells() {
     });
 }
 
-void Chronicle::FindShellsFired() {
-    for (Projectile* const shell : FindAllInScenes<Projectile>()) {
-        if (shell->SourceGun() != _gun.Get() || !shell->IsInFlight()) continue;
-        if (std::ranges::find(_shells, shell, [](const auto& known) {
-                return known.first.Get();
-            }) == _shells.end()) {
-            _shells.emplace_back(shell, _engaged);
-        }
-    }
-}
-
 void Chronicle::WatchSky() {
     std::erase_if(_planesSeen, [](const Ref<Airplane>& plane) {
         return !plane || !plane->Object().IsActiveInHierarchy();
     });
-    for (Airplane* const plane : FindAllInScenes<Airplane>()) {
+    const auto* const manifest = Services::Find<UnitManifest>();
+    if (!manifest) return;
+    for (Airplane* const plane : manifest->Airplanes()) {
         const Vec3 position = plane->Object().Position();
         if (!plane->Object().IsActiveInHierarchy() || !IsInView(position) ||
             DistanceFromView(position) > PlaneSightDistance ||
@@ -165,14 +171,6 @@ void Chronicle::WatchSky() {
 
 void Chronicle::WatchBursts() {
     if (_hasSeenBurst) return;
-    for (Projectile* const shell : FindAllInScenes<Projectile>()) {
-        if (!shell->IsInFlight() || shell->ExplosionRadius() <= 0.0f ||
-            (_gun && shell->SourceGun() == _gun.Get()) ||
-            std::ranges::find(_othersShells, shell, &Ref<Projectile>::Get) != _othersShells.end()) {
-            continue;
-        }
-        _othersShells.emplace_back(shell);
-    }
     for (const Ref<Projectile>& shell : _othersShells) {
         if (!shell || shell->IsInFlight() || !shell->Object().IsActiveInHierarchy()) continue;
         const Vec3 burst = shell->Object().Position() + Vec3(0.0f, BurstHeight, 0.0f);

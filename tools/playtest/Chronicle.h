@@ -22,10 +22,12 @@ namespace playtest {
 /// Writes into the log what a player would see happen, so that a script can expect it: what the
 /// gun is put on and fires at, where its shell strikes, a flag changing hands, men set ashore, an
 /// enemy that comes on under fire, the player's platoon found and his own tank hit, and planes and
-/// the first burst of another's shell that come into his view. It is tracked so that the gun
-/// can tell it when it fires.
+/// the first burst of another's shell that come into his view. It is tracked so that every shell
+/// can tell it when it is launched.
 class Chronicle : public engine::Tracked {
 public:
+    Chronicle();
+
     /// Every frame, for what comes and goes quickly.
     void Witness();
     /// Every so often, for what takes a look at every unit.
@@ -45,8 +47,9 @@ private:
 
     void Meet(Zelkova::Unit& player);
     void WatchGun();
+    /// Takes up the shells launched since the last frame that are still in flight.
+    void Sort(const std::vector<engine::Ref<Zelkova::Projectile>>& launched);
     void WatchShells();
-    void FindShellsFired();
     void WatchSky();
     void WatchBursts();
     void WatchFlags();
@@ -59,8 +62,8 @@ private:
     engine::Ref<Zelkova::Gun> _gun;
     std::string _engaged;
     bool _wasLoaded = false;
-    /// Whether the gun has loaded or fired since the shells were last looked for.
-    bool _mayHaveFired = false;
+    /// Since the last frame, by every gun.
+    std::vector<engine::Ref<Zelkova::Projectile>> _launched;
     /// The player's shells in flight, with what they were fired at.
     std::vector<std::pair<engine::Ref<Zelkova::Projectile>, std::string>> _shells;
     std::vector<int> _flagHolders;

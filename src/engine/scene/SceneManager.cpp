@@ -61,6 +61,12 @@ Scene::Scene(std::string name, int index) : _name(std::move(name)), _index(index
 }
 
 SceneManager::SceneManager() {
+#ifdef __GLIBC__
+    // The allocator raises the size from which a block is mapped on its own whenever such a block
+    // is freed, so that after a few scenes their terrain, meshes and pictures come from the heap
+    // and leave holes there that it cannot hand back. Its first size, 128 KiB, kept for good.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     _active = _loaded.emplace_back(std::make_unique<Scene>("", -1)).get();
     Lifecycle::BringToLife(_active->Stage());
     Lifecycle::BringToLife(_kept.Stage());

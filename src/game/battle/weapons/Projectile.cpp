@@ -97,6 +97,7 @@ void Projectile::Shoot(Gun* source, ObjectInstancePool& pool) {
     _closestDistToCamera = Infinity;
 
     ScenarioState::SetShotsFired(true);
+    OnAnyLaunched.Raise(this);
 }
 
 void Projectile::OnFrame() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Signal.h"
 #include "game/battle/Common.h"
 #include "game/battle/weapons/Munitions.h"
 
@@ -29,6 +30,10 @@ public:
     /// The last projectile that struck the player's unit.
     static Projectile* MostRecentHitDevicePlayer() { return _mostRecentHitDevicePlayer; }
     static void SetMostRecentHitDevicePlayer(Projectile* hit) { _mostRecentHitDevicePlayer = hit; }
+
+    /// Raised by every projectile as it is launched, for whoever watches the battle as a whole
+    /// without searching the scenes for what flies.
+    static inline engine::Signal<Projectile*> OnAnyLaunched;
 
     /// Launches it along its object's forward direction. Without a gun it belongs to no side.
     void Shoot(Gun* source, ObjectInstancePool& pool);
