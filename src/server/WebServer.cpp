@@ -14,6 +14,7 @@
 #include <boost/beast/ssl.hpp>
 #include <malloc.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -51,6 +52,8 @@ constexpr auto SweepInterval = std::chrono::milliseconds(250);
 /// Memory is handed back to the system at a sweep after so many connections have closed, at most
 /// about 100 KB each, or after fewer once no more close.
 constexpr std::size_t TrimmedClosures = 64;
+/// Of the records that Asio keeps for sockets, made as the server starts: about 5 MB.
+constexpr std::size_t MaxReservedSocketRecords = 32 << 10;
 
 /// What the routes see of a request.
 struct Request {
@@ -159,6 +162,30 @@ private:
     List* _list = nullptr;
     List::iterator _place;
 };
+
+/// Asio keeps the record that it makes for each socket it watches, about 170 bytes, for the next
+/// one, so that the records of a crowd outlive it. Made together, they fill pages of their own
+/// rather than pinning each page that the crowd's connections held after they are gone.
+void ReserveSocketRecords(asio::io_context& network, std::size_t count) {
+    beast::error_code error;
+    tcp::socket first(network);
+    first.open(tcp::v4(), error);
+    if (error) return;
+    // Copies of one socket's descriptor cost a third of the time of new sockets.
+    std::vector<tcp::socket> copies;
+    copies.reserve(count);
+    while (copies.size() + 1 < count) {
+        const int copy = dup(first.native_handle());
+        if (copy < 0) break;
+        tcp::socket socket(network);
+        socket.assign(tcp::v4(), copy, error);
+        if (error) {
+            close(copy);
+            break;
+        }
+        copies.push_back(std::move(socket));
+    }
+}
 
 std::size_t OpenFileLimit() {
     rlimit limit{};
@@ -527,6 +554,7 @@ WebServer::Impl::Impl(const WebSettings& settings)
     } catch (const std::exception&) {
         throw engine::Error("Cannot listen on TCP {}:{}", settings.bindAddress, settings.port);
     }
+    ReserveSocketRecords(_network, std::min(_maxConnectionCount, MaxReservedSocketRecords));
     Accept();
     Sweep();
     for (std::size_t i = 0; i < std::max<std::size_t>(settings.networkThreadCount, 1); ++i) {
