@@ -35,6 +35,29 @@ protected:
         }));
     }
 
+    /// Logs the device in past the game's own login, as another copy of the game on it would, and
+    /// gives the account's name.
+    std::string AuthenticateAsAnotherCopy(std::string_view name) {
+        std::string answer;
+        Online::Backend().AuthenticateDevice(
+            name, [&](const AuthenticationReply& reply) { answer = reply.displayName; });
+        Settle();
+        return answer;
+    }
+
+    void RenameWhileTheServiceIsDown(std::string_view name) {
+        service.reset();
+        AuthenticationManager::SetDisplayName(name);
+        Settle();
+    }
+
+    void LogInOnceTheServiceIsBack() {
+        service.emplace(folder.Path() / "server", std::vector<std::filesystem::path>());
+        Online::Open({.serviceUrl = service->Url(), .dataFolder = folder.Path()});
+        Manager().Login({});
+        Settle();
+    }
+
     static AuthenticationManager& Manager() { return *Services::Find<AuthenticationManager>(); }
     static XpManager& Xp() { return *Services::Find<XpManager>(); }
 
@@ -96,38 +119,18 @@ TEST_F(Account, WithoutTheServiceEveryCallerHearsOfItOnce) {
 }
 
 TEST_F(Account, ANameChosenWhileTheServiceIsDownReachesTheAccountAtTheNextLogin) {
-    const auto authenticate = [&](std::string_view name) {
-        std::string answer;
-        Online::Backend().AuthenticateDevice(
-            name, [&](const AuthenticationReply& reply) { answer = reply.displayName; });
-        Settle();
-        return answer;
-    };
-    ASSERT_EQ(authenticate("Ann"), "Ann");
-    service.reset();
-    AuthenticationManager::SetDisplayName("Bea Lee");
-    Settle();
-
-    service.emplace(folder.Path() / "server", std::vector<std::filesystem::path>());
-    Online::Open({.serviceUrl = service->Url(), .dataFolder = folder.Path()});
-    Manager().Login({});
-    Settle();
+    ASSERT_EQ(AuthenticateAsAnotherCopy("Ann"), "Ann");
+    RenameWhileTheServiceIsDown("Bea Lee");
+    LogInOnceTheServiceIsBack();
     EXPECT_EQ(AuthenticationManager::DisplayName(), "Bea Lee");
-    EXPECT_EQ(authenticate("Cal"), "Bea Lee");
+    EXPECT_EQ(AuthenticateAsAnotherCopy("Cal"), "Bea Lee");
     EXPECT_EQ(Storage::Plain().GetInt("DisplayNameUnsent"), 0);
 }
 
 TEST_F(Account, ANameThatReachedTheAccountUnheardIsNotSentAgain) {
-    Online::Backend().AuthenticateDevice("Ann Lee", [](const AuthenticationReply&) {});
-    Settle();
-    service.reset();
-    AuthenticationManager::SetDisplayName("Ann Lee");
-    Settle();
-
-    service.emplace(folder.Path() / "server", std::vector<std::filesystem::path>());
-    Online::Open({.serviceUrl = service->Url(), .dataFolder = folder.Path()});
-    Manager().Login({});
-    Settle();
+    ASSERT_EQ(AuthenticateAsAnotherCopy("Ann Lee"), "Ann Lee");
+    RenameWhileTheServiceIsDown("Ann Lee");
+    LogInOnceTheServiceIsBack();
     EXPECT_EQ(AuthenticationManager::DisplayName(), "Ann Lee");
     EXPECT_EQ(Storage::Plain().GetInt("DisplayNameUnsent"), 0);
 }
