@@ -3,9 +3,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "server/Requests.h"
-#include "server/accounts/AccountService.h"
-#include "server/scenarios/AuthorAccounts.h"
-#include "server/scenarios/ScenarioShelf.h"
+#include "server/WebRoutes.h"
 
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -42,9 +40,6 @@ constexpr unsigned MaxRequestsPerConnection = 100;
 constexpr auto GoodbyeDeadline = std::chrono::seconds(2);
 /// Open files kept for the databases, the bundles and the log.
 constexpr std::size_t ReservedFiles = 64;
-/// What a client is told to wait while the store cannot be reached: the time a database server
-/// takes to restart.
-constexpr int OutageRetrySeconds = 5;
 /// Before accepting again when there is no file left for a connection.
 constexpr auto AcceptPause = std::chrono::milliseconds(50);
 /// How often silent connections are checked for their deadline and freed memory handed back.
@@ -54,40 +49,6 @@ constexpr auto SweepInterval = std::chrono::milliseconds(250);
 constexpr std::size_t TrimmedClosures = 64;
 /// Of the records that Asio keeps for sockets, made as the server starts: about 5 MB.
 constexpr std::size_t MaxReservedSocketRecords = 32 << 10;
-
-/// What the routes see of a request.
-struct Request {
-    std::string method;
-    /// Without the query, its escapes decoded.
-    std::string path;
-    std::string authorization;
-    std::string body;
-    std::string address;
-};
-
-struct Reply {
-    http::status status = http::status::ok;
-    std::string text;
-    /// Sent in place of the text.
-    std::shared_ptr<const OfferedBundle> bundle;
-    int retryAfterSeconds = 0;
-    /// False for an answer worked out without the store, which tells nothing of an outage.
-    bool hasAskedStore = true;
-};
-
-Reply Answer(const Json& body) {
-    return {.text = body.Dump()};
-}
-
-Reply Refuse(http::status status, std::string_view reason, int retryAfterSeconds = 0) {
-    return {.status = status,
-            .text = Json::Object({{"error", reason}}).Dump(),
-            .retryAfterSeconds = retryAfterSeconds};
-}
-
-Reply Refuse(Status status, std::string_view reason, int retryAfterSeconds = 0) {
-    return Refuse(static_cast<http::status>(status), reason, retryAfterSeconds);
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -113,9 +74,6 @@ std::optional<std::string> Unescape(std::string_view path) {
     return text;
 }
 
-constexpr std::string_view PlayerPath = "/api/player/";
-constexpr std::string_view BundlePath = "/scenarios/";
-
 std::string_view View(beast::string_view text) {
     return {text.data(), text.size()};
 }
@@ -124,19 +82,6 @@ std::string BearerOf(std::string_view header) {
     constexpr std::string_view Scheme = "Bearer ";
     return header.starts_with(Scheme) ? std::string(header.substr(Scheme.size())) : "";
 }
-
-/// A request's answer is worked out on one of these; a slow one delays only its kind.
-enum class Pool { Workers, Hashers };
-
-struct Job {
-    Pool pool = Pool::Workers;
-    std::function<Reply()> run;
-    /// Runs before the job waits for its pool, so that what it refuses waits for nothing: throws
-    /// a `Refusal`, or tells whether the job may wait beyond the pool's queue.
-    std::function<bool()> screen;
-    /// Whether its answer tells that the store can be reached.
-    bool readsStore = true;
-};
 
 using Clock = std::chrono::steady_clock;
 
@@ -217,10 +162,11 @@ public:
     void Speak(tcp::socket socket, std::string address, std::shared_ptr<void> slot,
                Clock::time_point opened);
     /// Works out the answer off the network's threads and hands it to `done` there.
-    void Dispatch(Request request, std::function<void(Reply)> done);
+    void Dispatch(Request request, std::function<void(Reply)> done) {
+        _routes.Dispatch(std::move(request), std::move(done));
+    }
 
 private:
-    Job Route(const Request& request);
     void Accept();
     void Start(tcp::socket socket);
     void Release(const std::string& address);
@@ -230,9 +176,7 @@ private:
     std::shared_ptr<Unfinished> TakeOldest(std::initializer_list<Unfinished::List*> lists);
     void Sweep();
 
-    AccountService _accounts;
-    AuthorAccounts _authors;
-    ScenarioShelf _shelf;
+    WebRoutes _routes;
     const WebLimits _limits;
     std::optional<ssl::context> _tls;
 
@@ -244,13 +188,7 @@ private:
     Unfinished::List _speaking;
     std::size_t _closedSinceTrim = 0;
     std::size_t _closedAtLastSweep = 0;
-    std::atomic<std::size_t> _queuedHashes = 0;
-    /// An outage is logged once as it begins and once as it ends, however many requests meet it.
-    std::atomic<bool> _isStoreOut = false;
 
-    // Declared last, so that the sessions that they still hold go first.
-    asio::thread_pool _workers;
-    asio::thread_pool _hashers;
     asio::io_context _network;
     tcp::acceptor _acceptor{_network};
     asio::steady_timer _acceptPause{_network};
@@ -535,14 +473,11 @@ ssl::context MakeTls(const Certificate& certificate) {
 } // namespace
 
 WebServer::Impl::Impl(const WebSettings& settings)
-    : _accounts(Store{settings.dataFolder, settings.postgresqlUri}),
-      _authors(Store{settings.dataFolder, settings.postgresqlUri}), _shelf(settings.bundleFolders),
-      _limits(settings.limits),
+    : _routes(settings), _limits(settings.limits),
       _maxConnectionCount(settings.limits.connections > 0
                               ? settings.limits.connections
                               : std::max<std::size_t>(OpenFileLimit(), 2 * ReservedFiles) -
-                                    ReservedFiles),
-      _workers(settings.workerThreadCount), _hashers(settings.hashThreadCount) {
+                                    ReservedFiles) {
     if (settings.certificate) _tls.emplace(MakeTls(*settings.certificate));
     try {
         const tcp::endpoint endpoint(asio::ip::make_address(settings.bindAddress), settings.port);
@@ -565,8 +500,8 @@ WebServer::Impl::Impl(const WebSettings& settings)
 WebServer::Impl::~Impl() {
     _network.stop();
     _networkThreads.clear();
-    _workers.join();
-    _hashers.join();
+    // Answers still being worked out go to sessions that the network holds.
+    _routes.Join();
 }
 
 void WebServer::Impl::Accept() {
@@ -711,103 +646,6 @@ void WebServer::Impl::Release(const std::string& address) {
     --_connectionCount;
     ++_closedSinceTrim;
     if (--_connectionsByAddress[address] == 0) _connectionsByAddress.erase(address);
-}
-
-void WebServer::Impl::Dispatch(Request request, std::function<void(Reply)> done) {
-    const auto shared = std::make_shared<const Request>(std::move(request));
-    Job job = Route(*shared);
-    bool isTrusted = false;
-    try {
-        if (job.screen) isTrusted = job.screen();
-    } catch (const Refusal& refusal) {
-        return done(Refuse(refusal.GetStatus(), refusal.what(), refusal.RetryAfterSeconds()));
-    }
-    // A client the service knows may wait behind a full queue of strangers.
-    const std::size_t queueLimit = (isTrusted ? 2 : 1) * _limits.queuedHashes;
-    if (job.pool == Pool::Hashers && ++_queuedHashes > queueLimit) {
-        --_queuedHashes;
-        return done(Refuse(Status::ServiceUnavailable, "The server is busy; try again soon", 1));
-    }
-    const auto work = [this, shared, run = std::move(job.run), readsStore = job.readsStore,
-                       done = std::move(done)] {
-        try {
-            Reply reply = run();
-            if (readsStore && reply.hasAskedStore && _isStoreOut.exchange(false)) {
-                engine::Log::Info("The store can be reached again");
-            }
-            done(std::move(reply));
-        } catch (const Refusal& refusal) {
-            done(Refuse(refusal.GetStatus(), refusal.what(), refusal.RetryAfterSeconds()));
-        } catch (const Outage& outage) {
-            if (!_isStoreOut.exchange(true)) {
-                engine::Log::Error("The store cannot be reached, so requests are answered 503: {}",
-                                   outage.what());
-            }
-            done(Refuse(Status::ServiceUnavailable,
-                        "The server cannot reach its store; try again soon", OutageRetrySeconds));
-        } catch (const std::exception& error) {
-            engine::Log::Error("A request failed: {}", error.what());
-            done(Refuse(Status::InternalError, "The server has a problem"));
-        }
-    };
-    if (job.pool == Pool::Workers) return asio::post(_workers, work);
-    asio::post(_hashers, [this, work] {
-        work();
-        --_queuedHashes;
-    });
-}
-
-Job WebServer::Impl::Route(const Request& request) {
-    const std::string& path = request.path;
-    const auto body = [&request] { return RequestBody::Parse(request.body); };
-    if (request.method == "POST") {
-        if (path.starts_with(PlayerPath) && path.size() > PlayerPath.size() &&
-            std::ranges::all_of(path.substr(PlayerPath.size()),
-                                [](char c) { return c >= 'a' && c <= 'z'; })) {
-            return {Pool::Workers, [this, &request, body] {
-                        return Answer(_accounts.Handle(request.path.substr(PlayerPath.size()),
-                                                       request.authorization, body(),
-                                                       request.address));
-                    }};
-        }
-        if (path == "/api/register") {
-            return {Pool::Hashers, [this, &request, body] {
-                        const RequestBody parsed = body();
-                        if (std::optional<Json> refused = AuthorAccounts::RefuseAtOnce(parsed)) {
-                            return Reply{.text = refused->Dump(), .hasAskedStore = false};
-                        }
-                        return Answer(_authors.Register(parsed, request.address));
-                    }};
-        }
-        if (path == "/api/login") {
-            return {.pool = Pool::Hashers,
-                    .run = [this, &request,
-                            body] { return Answer(_authors.Login(body(), request.address)); },
-                    .screen = [this, &request,
-                               body] { return _authors.ScreenLogin(body(), request.address); }};
-        }
-    } else if (request.method == "GET") {
-        if (path == "/api/list") {
-            return {.run =
-                        [this] {
-                            return Answer(
-                                Json::Object({{"Scenarios", _shelf.List()}, {"ErrorMessage", ""}}));
-                        },
-                    .readsStore = false};
-        }
-        if (path.starts_with(BundlePath) && path.size() > BundlePath.size()) {
-            return {.run =
-                        [this, &request] {
-                            // The name is never used as a path.
-                            auto bundle = _shelf.Find(
-                                std::string_view(request.path).substr(BundlePath.size()));
-                            if (!bundle) throw Refusal(Status::NotFound, "No such scenario");
-                            return Reply{.bundle = std::move(bundle)};
-                        },
-                    .readsStore = false};
-        }
-    }
-    return {Pool::Workers, []() -> Reply { throw Refusal(Status::NotFound, "No such page"); }};
 }
 
 WebServer::WebServer(const WebSettings& settings) : _impl(std::make_unique<Impl>(settings)) {}
