@@ -40,6 +40,15 @@ void MakeWayForCalledPanel(const BattlePanel& opening) {
     }
 }
 
+bool IsCalledPanelUp() {
+    const auto* const orders = Services::Find<UnitOrdersViewModel>();
+    const auto* const vrQuit = Services::Find<VrQuitViewModel>();
+    const auto* const desktop = FindInScenes<DesktopOverlayViewModel>();
+    return (orders && orders->Object().IsActiveInHierarchy()) ||
+           (vrQuit && vrQuit->Object().IsActiveInHierarchy()) ||
+           (desktop && desktop->IsShowingConfirmQuit());
+}
+
 void BattlePanel::OnFirstFrame() {
     ViewModel::OnFirstFrame();
     CanvasTuner::TuneCanvas(GetCanvas());

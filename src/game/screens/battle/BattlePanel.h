@@ -58,6 +58,9 @@ public:
 /// so the one that he calls up takes the place of the other.
 void MakeWayForCalledPanel(const BattlePanel& opening);
 
+/// Whether the order menu or the question whether to leave is up.
+bool IsCalledPanelUp();
+
 /// One of the panels that close a battle: the report, the leaderboard and the death panel. Their
 /// pages are laid out to clear each other when they stand in one place, so they keep together: the
 /// report and the leaderboard open where their own rule puts them and bring those that are up

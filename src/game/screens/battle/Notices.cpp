@@ -4,7 +4,6 @@
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/Common.h"
 #include "game/input/PointerModules.h"
-#include "game/screens/battle/UnitOrdersViewModel.h"
 #include "game/shell/Messages.h"
 #include "game/shell/TipsManager.h"
 
@@ -45,9 +44,9 @@ void TipViewModel::OnFirstFrame() {
 void TipViewModel::OnFrame() {
     const SceneObject* const camera = MainCameraObject();
     if (camera && !IsZero(_cameraOffset)) PlacePanel(Object(), *camera, _cameraOffset);
-    // The order menu opens over the place of the tip, which waits unseen until it has gone.
-    const auto* const orders = Services::Find<UnitOrdersViewModel>();
-    SetVisible(!orders || !orders->Object().IsActiveInHierarchy());
+    // The order menu and the question whether to leave open over the place of the tip, which
+    // waits unseen until they have gone.
+    SetVisible(!IsCalledPanelUp());
 }
 
 void TipViewModel::HandleShowTip(const ShowTipMessage& message) {

@@ -267,12 +267,15 @@ TEST_F(PanelsTest, EscapeAsksAndOnlyThenYLeaves) {
     EXPECT_FALSE(FindInScenes<SceneTransitionTipViewModel>(Inactive::Include));
 }
 
-TEST_F(PanelsTest, TheOrderMenuAndTheQuestionTakeEachOthersPlaceAndATipWaitsBehindTheMenu) {
+TEST_F(PanelsTest, TheOrderMenuAndTheQuestionTakeEachOthersPlaceAndATipWaitsBehindEither) {
     LoadCockpit();
     Messages::Raise(ShowTipMessage{.TipText = "Mind the hedge"});
+    Play(0.5f);
+    ASSERT_TRUE(The<TipViewModel>().IsVisible());
     Tap(Key::Escape);
     Play(0.5f);
     ASSERT_TRUE(IsShown("LEAVE THE BATTLE?"));
+    EXPECT_FALSE(The<TipViewModel>().IsVisible());
     Tap(Key::Tab);
     Play(0.5f);
     EXPECT_TRUE(IsUp<UnitOrdersViewModel>());
@@ -283,7 +286,14 @@ TEST_F(PanelsTest, TheOrderMenuAndTheQuestionTakeEachOthersPlaceAndATipWaitsBehi
     Play(0.5f);
     EXPECT_TRUE(IsShown("LEAVE THE BATTLE?"));
     EXPECT_FALSE(IsUp<UnitOrdersViewModel>());
+    EXPECT_FALSE(The<TipViewModel>().IsVisible());
+    Tap(Key::Escape);
+    Play(0.5f);
     EXPECT_TRUE(The<TipViewModel>().IsVisible() && IsShown("Mind the hedge"));
+
+    Tap(Key::Escape);
+    Play(0.5f);
+    ASSERT_TRUE(IsShown("LEAVE THE BATTLE?"));
 
     // The question gives way to the death panel, which has its own way home.
     Messages::Raise(DevicePlayerKilledMessage{});
