@@ -36,7 +36,7 @@ class RelayServer::Loop {
 public:
     Loop(Host host, const RelaySettings& settings)
         : _queuedBySlot(host->peerCount), _host(std::move(host)), _gate(*_host),
-          _settings(settings), _idsBySlot(_host->peerCount),
+          _settings(settings),
           _rooms([this](ClientId to, const Frame& frame, std::uint8_t channel) {
               Client& client = _clients.at(to);
               Note(client, FrameReader(frame).Number<Notice>());
@@ -72,6 +72,7 @@ public:
 
 private:
     struct Client {
+        ClientId id;
         ENetPeer* peer;
         /// Its IP address, as ENet keeps it.
         enet_uint32 host;
@@ -94,7 +95,6 @@ private:
 
     void Admit(ENetPeer& peer) {
         Forget(peer);
-        _idsBySlot[peer.incomingPeerID] = 0;
         const enet_uint32 host = peer.address.host;
         if (SeatsOf(host) >= _settings.maxClientsPerAddress) {
             return Close(peer, Farewell::AddressFull);
@@ -104,8 +104,11 @@ private:
         }
         ConfigurePeer(peer, _settings.silenceLimit);
         const auto now = Clock::now();
-        _idsBySlot[peer.incomingPeerID] = ++_lastId;
-        _clients[_lastId] = {.peer = &peer,
+        ++_lastId;
+        // Its record stays where it is until it is erased.
+        peer.data = &_clients[_lastId];
+        _clients[_lastId] = {.id = _lastId,
+                             .peer = &peer,
                              .host = host,
                              .greetingDeadline = now + _settings.silenceLimit,
                              .frameAllowance = BurstSize(),
@@ -146,11 +149,10 @@ private:
     }
 
     void Receive(const ENetEvent& event) {
-        const auto found = _clients.find(_idsBySlot[event.peer->incomingPeerID]);
-        if (found == _clients.end()) return;
-        auto& [id, client] = *found;
+        if (!event.peer->data) return;
+        Client& client = *static_cast<Client*>(event.peer->data);
         const std::span frame(event.packet->data, event.packet->dataLength);
-        if (--client.frameAllowance < 0 || !_rooms.Handle(id, frame, event.channelID)) {
+        if (--client.frameAllowance < 0 || !_rooms.Handle(client.id, frame, event.channelID)) {
             return Drop(*event.peer, Farewell::Misbehaved);
         }
         // The quiet limit is minutes: the end of the last step is near enough.
@@ -174,7 +176,7 @@ private:
         // It is dropped outside the rooms' step that is sending to it.
         if (queued > _settings.maxQueuedBytes && !client.isOverfull) {
             client.isOverfull = true;
-            _overfull.push_back(_idsBySlot[client.peer->incomingPeerID]);
+            _overfull.push_back(client.id);
         }
     }
 
@@ -226,12 +228,12 @@ private:
         enet_peer_disconnect_now(&peer, static_cast<enet_uint32>(farewell));
     }
 
-    void Forget(const ENetPeer& peer) {
-        const ClientId id = _idsBySlot[peer.incomingPeerID];
-        const auto found = _clients.find(id);
-        if (found == _clients.end()) return;
-        if (--_clientsByHost[found->second.host] == 0) _clientsByHost.erase(found->second.host);
-        _clients.erase(found);
+    void Forget(ENetPeer& peer) {
+        if (!peer.data) return;
+        const auto* const client = static_cast<const Client*>(std::exchange(peer.data, nullptr));
+        const ClientId id = client->id;
+        if (--_clientsByHost[client->host] == 0) _clientsByHost.erase(client->host);
+        _clients.erase(id);
         _rooms.Remove(id);
     }
 
@@ -240,8 +242,7 @@ private:
     Host _host;
     ConnectionGate _gate;
     RelaySettings _settings;
-    /// ENet reuses its peer slots; ids are never reused, and 0 is nobody's.
-    std::vector<ClientId> _idsBySlot;
+    /// ENet reuses its peer slots; ids are never reused. A slot's data is its client.
     ClientId _lastId = 0;
     std::unordered_map<ClientId, Client> _clients;
     std::unordered_map<enet_uint32, std::size_t> _clientsByHost;
