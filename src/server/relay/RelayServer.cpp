@@ -3,6 +3,7 @@
 #include "engine/services/RelayTransport.h"
 #include "server/relay/ConnectionGate.h"
 #include "server/relay/RelayRooms.h"
+#include "server/relay/SocketBatch.h"
 
 #include <malloc.h>
 
@@ -35,7 +36,7 @@ constexpr int SocketBufferSize = 4 << 20;
 class RelayServer::Loop {
 public:
     Loop(Host host, const RelaySettings& settings)
-        : _queuedBySlot(host->peerCount), _host(std::move(host)), _gate(*_host),
+        : _queuedBySlot(host->peerCount), _host(std::move(host)), _gate(*_host), _sockets(*_host),
           _settings(settings),
           _rooms([this](ClientId to, const Frame& frame, std::uint8_t channel) {
               Client& client = _clients.at(to);
@@ -59,7 +60,7 @@ public:
     void Step() {
         // Before the service too, so that a late step cannot let ENet answer a third time.
         SweepGate(Clock::now());
-        Service(*_host, PollInterval, [this](const ENetEvent& event) {
+        _sockets.Service(PollInterval, [this](const ENetEvent& event) {
             if (event.type == ENET_EVENT_TYPE_CONNECT) Admit(*event.peer);
             if (event.type == ENET_EVENT_TYPE_DISCONNECT) Forget(*event.peer);
             if (event.type == ENET_EVENT_TYPE_RECEIVE) Receive(event);
@@ -68,6 +69,7 @@ public:
         SweepGate(_now);
         DropOverfull();
         if (_now >= _nextReview) Review(_now);
+        _sockets.Flush();
     }
 
 private:
@@ -241,6 +243,7 @@ private:
     std::vector<std::size_t> _queuedBySlot;
     Host _host;
     ConnectionGate _gate;
+    SocketBatch _sockets;
     RelaySettings _settings;
     /// ENet reuses its peer slots; ids are never reused. A slot's data is its client.
     ClientId _lastId = 0;
