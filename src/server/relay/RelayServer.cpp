@@ -20,6 +20,10 @@ using Clock = std::chrono::steady_clock;
 using ClientId = RelayRooms::ClientId;
 
 constexpr auto PollInterval = 10ms;
+/// Each round looks at every peer slot, twice: spread over what a millisecond brings, rather than
+/// over the few datagrams that come between two rounds, that cost a busy relay a tenth of its
+/// time. Events wait a millisecond longer at most, and not at all while the relay is behind.
+constexpr auto RoundInterval = 1ms;
 /// Far below the gate's confirmation limit, so that it still forgets before ENet's third answer;
 /// looking over every peer slot at each step cost the relay a twentieth of its time.
 constexpr auto SweepInterval = 10ms;
@@ -58,6 +62,7 @@ public:
     }
 
     void Step() {
+        if (!_sockets.IsBehind()) std::this_thread::sleep_until(_lastFlush + RoundInterval);
         // Before the service too, so that a late step cannot let ENet answer a third time.
         SweepGate(Clock::now());
         _sockets.Service(PollInterval, [this](const ENetEvent& event) {
@@ -70,6 +75,7 @@ public:
         DropOverfull();
         if (_now >= _nextReview) Review(_now);
         _sockets.Flush();
+        _lastFlush = Clock::now();
     }
 
 private:
@@ -255,6 +261,7 @@ private:
     Clock::time_point _now = Clock::now();
     Clock::time_point _nextReview;
     Clock::time_point _lastSweep;
+    Clock::time_point _lastFlush;
 };
 
 std::unique_ptr<RelayServer> RelayServer::Start(const RelaySettings& settings) {

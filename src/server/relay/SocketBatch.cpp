@@ -122,6 +122,7 @@ int SocketBatch::ReadBatch() {
     }
     const int count = recvmmsg(_host.socket, _receivedHeaders.data(),
                                static_cast<unsigned>(MaxReceived), MSG_DONTWAIT, nullptr);
+    _isLastReadFull = count == static_cast<int>(MaxReceived);
     if (count < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
     _receivedCount = static_cast<std::size_t>(count);
     _nextReceived = 0;

@@ -54,6 +54,9 @@ public:
     /// Sends what ENet has for every peer, a datagram each, with few system calls.
     void Flush();
 
+    /// The last read filled the batch, or ENet returned before reading all of it: more is waiting.
+    bool IsBehind() const { return _isLastReadFull || _nextReceived < _receivedCount; }
+
     /// ENet's socket calls, for the socket of the batch that is bound to this thread.
     static SocketBatch* Bound(ENetSocket socket);
     int Receive(ENetAddress* address, ENetBuffer* buffers, std::size_t bufferCount);
@@ -88,6 +91,7 @@ private:
     std::vector<std::uint8_t> _receivedBytes;
     std::size_t _receivedCount = 0;
     std::size_t _nextReceived = 0;
+    bool _isLastReadFull = false;
 
     std::vector<Slot> _held;
     std::vector<mmsghdr> _heldHeaders;
