@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <cstring>
-#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -74,36 +73,6 @@ std::string OneLine(const char* message) {
     return line;
 }
 
-class PostgresCursor final : public Cursor {
-public:
-    explicit PostgresCursor(Result result) : _result(std::move(result)) {}
-
-    bool Next() override { return ++_row < PQntuples(_result.get()); }
-
-    std::int64_t Integer(int column) const override {
-        const char* const text = PQgetvalue(_result.get(), _row, column);
-        std::int64_t value = 0;
-        std::from_chars(text, text + PQgetlength(_result.get(), _row, column), value);
-        return value;
-    }
-
-    std::string Text(int column) const override {
-        return {PQgetvalue(_result.get(), _row, column),
-                static_cast<std::size_t>(PQgetlength(_result.get(), _row, column))};
-    }
-
-    std::int64_t ChangedCount() const override {
-        const char* const count = PQcmdTuples(_result.get());
-        std::int64_t value = 0;
-        std::from_chars(count, count + std::strlen(count), value);
-        return value;
-    }
-
-private:
-    Result _result;
-    int _row = -1;
-};
-
 /// A statement's parameters, as libpq takes them.
 struct Parameters {
     explicit Parameters(std::span<const Value> values) {
@@ -127,9 +96,57 @@ struct Parameters {
     std::vector<const char*> pointers;
 };
 
-/// Sends statements in batches, each in one round trip, and prepares each statement once. A
-/// transaction begins with its first statement, and one that reads ends without waiting for the
-/// answer, which is read before the next batch.
+/// What the server answers to one statement, once its batch has gone.
+struct Answer {
+    Result result{nullptr, &PQclear};
+    bool isIn = false;
+};
+
+class PostgresConnection;
+
+/// Sends its statement's batch when its rows are first read.
+class PostgresCursor final : public Cursor {
+public:
+    PostgresCursor(PostgresConnection& connection, std::shared_ptr<Answer> answer)
+        : _connection(connection), _answer(std::move(answer)) {}
+
+    bool Next() override {
+        Await();
+        return ++_row < PQntuples(_answer->result.get());
+    }
+
+    std::int64_t Integer(int column) const override {
+        const char* const text = PQgetvalue(_answer->result.get(), _row, column);
+        std::int64_t value = 0;
+        std::from_chars(text, text + PQgetlength(_answer->result.get(), _row, column), value);
+        return value;
+    }
+
+    std::string Text(int column) const override {
+        return {PQgetvalue(_answer->result.get(), _row, column),
+                static_cast<std::size_t>(PQgetlength(_answer->result.get(), _row, column))};
+    }
+
+    std::int64_t ChangedCount() const override {
+        Await();
+        const char* const count = PQcmdTuples(_answer->result.get());
+        std::int64_t value = 0;
+        std::from_chars(count, count + std::strlen(count), value);
+        return value;
+    }
+
+private:
+    void Await() const;
+
+    PostgresConnection& _connection;
+    std::shared_ptr<Answer> _answer;
+    int _row = -1;
+};
+
+/// Gathers the statements of a transaction until the rows of one are read, and sends them in
+/// one batch, a round trip in all; each statement is prepared once. A transaction begins with
+/// its first batch, and one that reads ends without waiting for the answer, which is read before
+/// the next batch.
 class PostgresConnection final : public Connection {
 public:
     explicit PostgresConnection(const std::string& uri) : _connection(nullptr, &PQfinish) {
@@ -155,11 +172,11 @@ public:
     }
 
     std::unique_ptr<Cursor> Run(const char* sql, std::span<const Value> values) override {
-        if (_isInTransaction) return Send(sql, values);
+        if (_isInTransaction) return Queue(sql, values);
         Begin(Access::Write);
         _begin = "BEGIN";
         try {
-            std::unique_ptr<Cursor> cursor = Send(sql, values);
+            std::unique_ptr<Cursor> cursor = Queue(sql, values);
             Commit();
             return cursor;
         } catch (...) {
@@ -171,7 +188,7 @@ public:
     void RunScript(const char* sql) override {
         // A script of several statements goes as one text, which a batch cannot carry.
         Drain();
-        if (_begin) Require(Exchange(nullptr, nullptr).front());
+        Send();
         PQexitPipelineMode(_connection.get());
         const Result result(PQexec(_connection.get(), sql), &PQclear);
         PQenterPipelineMode(_connection.get());
@@ -190,108 +207,127 @@ public:
         // Each statement sees what the upgrades of other servers committed while it waited.
         _begin = "BEGIN ISOLATION LEVEL READ COMMITTED";
         const Value lock[] = {UpgradeLock};
-        Send("SELECT pg_advisory_xact_lock(?)", lock);
+        Queue("SELECT pg_advisory_xact_lock(?)", lock);
     }
 
     void Commit() override {
         _isInTransaction = false;
         const bool isReading = std::exchange(_isReading, false);
-        if (std::exchange(_begin, nullptr)) return;
-        if (isReading) return SendUnanswered("COMMIT");
-        const std::vector<Result> results = Exchange(nullptr, "COMMIT");
-        Require(results.front());
+        if (_queued.empty() && std::exchange(_begin, nullptr)) return;
+        if (isReading && _queued.empty()) return SendUnanswered("COMMIT");
+        const auto answer = std::make_shared<Answer>();
+        _queued.push_back({"COMMIT", nullptr, answer});
+        Send();
         // That of a transaction in which a statement failed rolls back, and reports success.
-        if (std::string_view(PQcmdStatus(results.front().get())) != "COMMIT")
+        if (std::string_view(PQcmdStatus(answer->result.get())) != "COMMIT")
             throw engine::Error("PostgreSQL rolled a transaction back");
     }
 
     void RollBack() override {
         _isInTransaction = false;
         _isReading = false;
+        _queued.clear();
         if (std::exchange(_begin, nullptr)) return;
         SendUnanswered("ROLLBACK");
     }
 
     bool IsSqlite() const override { return false; }
 
+    /// Sends the batch gathered, with the transaction's BEGIN if it is pending, and reads every
+    /// answer; throws the first failure.
+    void Send() {
+        if (_queued.empty() && !_begin) return;
+        std::vector<Queued> batch = std::exchange(_queued, {});
+        // A batch that begins the transaction may go again on a new connection: it has changed
+        // nothing.
+        const bool isFirst = _begin != nullptr;
+        if (const char* const begin = std::exchange(_begin, nullptr))
+            batch.insert(batch.begin(), Queued{begin, nullptr, nullptr});
+        for (int attempt = 1;; ++attempt) {
+            Drain();
+            if (isFirst && (_isBroken || PQstatus(_connection.get()) != CONNECTION_OK)) Reset();
+            std::vector<Expected> expected;
+            bool isSent = true;
+            for (const Queued& queued : batch)
+                isSent = isSent && Put(queued, expected);
+            if (!isSent || !PQpipelineSync(_connection.get())) {
+                // What is queued may never be answered, so the connection is given up.
+                _isBroken = true;
+                if (isFirst && attempt == 1) continue;
+                Require(Result(nullptr, &PQclear));
+            }
+            for (Expected& awaited : expected)
+                awaited.result = Receive();
+            ReceiveSync();
+            if (isFirst && attempt == 1 && PQstatus(_connection.get()) != CONNECTION_OK) continue;
+            for (Expected& awaited : expected) {
+                if (!awaited.preparedKey.empty() &&
+                    PQresultStatus(awaited.result.get()) != PGRES_COMMAND_OK)
+                    _prepared.erase(awaited.preparedKey);
+            }
+            for (Expected& awaited : expected) {
+                Require(awaited.result);
+                if (awaited.answer) {
+                    awaited.answer->result = std::move(awaited.result);
+                    awaited.answer->isIn = true;
+                }
+            }
+            return;
+        }
+    }
+
 private:
-    std::unique_ptr<Cursor> Send(const char* sql, std::span<const Value> values) {
-        const Parameters parameters(values);
-        std::string key = sql;
+    /// A statement of the batch being gathered, without parameters when it begins or ends a
+    /// transaction.
+    struct Queued {
+        const char* sql;
+        std::unique_ptr<Parameters> parameters;
+        /// None for a statement whose rows nobody reads.
+        std::shared_ptr<Answer> answer;
+    };
+
+    /// One answer that the server owes the batch sent, in order.
+    struct Expected {
+        std::shared_ptr<Answer> answer;
+        Result result{nullptr, &PQclear};
+        /// Of a statement being prepared, forgotten if that fails.
+        std::string preparedKey;
+    };
+
+    std::unique_ptr<Cursor> Queue(const char* sql, std::span<const Value> values) {
+        auto answer = std::make_shared<Answer>();
+        _queued.push_back({sql, std::make_unique<Parameters>(values), answer});
+        return std::make_unique<PostgresCursor>(*this, std::move(answer));
+    }
+
+    /// Puts the statement in libpq's buffer, preparing it first if it is new to the connection;
+    /// false when that fails.
+    bool Put(const Queued& queued, std::vector<Expected>& expected) {
+        PGconn* const connection = _connection.get();
+        if (!queued.parameters) {
+            expected.push_back({queued.answer});
+            return PQsendQueryParams(connection, queued.sql, 0, nullptr, nullptr, nullptr, nullptr,
+                                     0) == 1;
+        }
+        const Parameters& parameters = *queued.parameters;
+        std::string key = queued.sql;
         for (const Oid type : parameters.types) {
             key += '\0';
             key += type == IntegerType ? 'i' : 't';
         }
-        // A batch that begins the transaction may go again on a new connection: it has changed
-        // nothing.
-        const char* const begin = _begin;
-        for (int attempt = 1;; ++attempt) {
-            const bool isFirst = begin != nullptr;
-            _begin = begin;
-            Drain();
-            if (isFirst && (_isBroken || PQstatus(_connection.get()) != CONNECTION_OK)) Reset();
-            const auto prepared = _prepared.find(key);
-            const bool isPreparing = prepared == _prepared.end();
-            const std::string name =
-                isPreparing ? fmt::format("s{}", _preparedCount) : prepared->second;
-            std::vector<Result> results = Exchange(
-                [&](PGconn* connection) {
-                    int queued = 0;
-                    if (isPreparing) {
-                        if (!PQsendPrepare(connection, name.c_str(), Numbered(sql).c_str(),
-                                           parameters.Count(), parameters.types.data()))
-                            return 0;
-                        ++queued;
-                    }
-                    if (!PQsendQueryPrepared(connection, name.c_str(), parameters.Count(),
-                                             parameters.pointers.data(), nullptr, nullptr, 0))
-                        return 0;
-                    return queued + 1;
-                },
-                nullptr);
-            if (isFirst && attempt == 1 && PQstatus(_connection.get()) != CONNECTION_OK) continue;
-            const std::size_t begun = isFirst ? 1 : 0;
-            if (isPreparing && results.size() > begun + 1 &&
-                PQresultStatus(results[begun].get()) == PGRES_COMMAND_OK) {
-                _prepared.emplace(std::move(key), name);
-                ++_preparedCount;
-            }
-            for (const Result& result : results)
-                Require(result);
-            return std::make_unique<PostgresCursor>(std::move(results.back()));
+        const auto [prepared, isPreparing] =
+            _prepared.try_emplace(key, fmt::format("s{}", _preparedCount));
+        const std::string& name = prepared->second;
+        if (isPreparing) {
+            ++_preparedCount;
+            expected.push_back({nullptr, Result(nullptr, &PQclear), key});
+            if (!PQsendPrepare(connection, name.c_str(), Numbered(queued.sql).c_str(),
+                               parameters.Count(), parameters.types.data()))
+                return false;
         }
-    }
-
-    /// Sends in one batch the transaction's BEGIN if it is pending, the statements that `queue`
-    /// queues, and `last`. `queue` returns how many it queued, 0 when it failed. Returns the first
-    /// result of each.
-    std::vector<Result> Exchange(const std::function<int(PGconn*)>& queue, const char* last) {
-        PGconn* const connection = _connection.get();
-        int count = 0;
-        bool isQueued = true;
-        const auto send = [&](const char* sql) {
-            isQueued = isQueued && PQsendQueryParams(connection, sql, 0, nullptr, nullptr, nullptr,
-                                                     nullptr, 0) == 1;
-            count += isQueued ? 1 : 0;
-        };
-        if (const char* const begin = std::exchange(_begin, nullptr)) send(begin);
-        if (queue && isQueued) {
-            const int queued = queue(connection);
-            isQueued = queued > 0;
-            count += queued;
-        }
-        if (last) send(last);
-        std::vector<Result> results;
-        if (!isQueued || !PQpipelineSync(connection)) {
-            // What is queued may never be answered, so the connection is given up.
-            _isBroken = true;
-            results.emplace_back(nullptr, &PQclear);
-            return results;
-        }
-        for (int i = 0; i < count; ++i)
-            results.push_back(Receive());
-        ReceiveSync();
-        return results;
+        expected.push_back({queued.answer});
+        return PQsendQueryPrepared(connection, name.c_str(), parameters.Count(),
+                                   parameters.pointers.data(), nullptr, nullptr, 0) == 1;
     }
 
     /// Its answer is read before the next batch: whatever it says changes nothing.
@@ -357,8 +393,9 @@ private:
     std::unique_ptr<PGconn, void (*)(PGconn*)> _connection;
     bool _isInTransaction = false;
     bool _isReading = false;
-    /// Of the transaction, sent with its first statement.
+    /// Of the transaction, sent with its first batch.
     const char* _begin = nullptr;
+    std::vector<Queued> _queued;
     /// The names of the prepared statements, by their text and the types of their parameters.
     std::unordered_map<std::string, std::string> _prepared;
     int _preparedCount = 0;
@@ -367,6 +404,11 @@ private:
     /// When what was sent and what was read may no longer match.
     bool _isBroken = false;
 };
+
+void PostgresCursor::Await() const {
+    if (!_answer->isIn) _connection.Send();
+    if (!_answer->isIn) throw engine::Error("PostgreSQL: rows read after their transaction ended");
+}
 
 } // namespace
 
