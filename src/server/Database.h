@@ -88,7 +88,10 @@ class Connection;
 /// the store opens as many connections as threads use it at once. What is committed is on the
 /// disk. The statements are written in the SQL that both stores speak, with `?` or `?N` for
 /// parameters, and values reach them only as bound parameters. Outside `Transact`, a statement is
-/// a transaction of its own.
+/// a transaction of its own. Inside one, a statement runs by the first `Next` of its rows, and
+/// PostgreSQL receives it with the others queued before that in one round trip: so a transaction
+/// queues the statements that need no rows of another before it reads any, and reads each in the
+/// order queued.
 class Database {
 public:
     /// One upgrade of a service's tables, in the dialect of each store.

@@ -92,6 +92,12 @@ TEST_P(AccountsTest, BadRequestsAreRefusedAndChangeNothing) {
         {"event", earn, 401, forged},
         {"event", earn, 401, ""},
         {"top", R"({"board":"HillSolo","count":3})", 401, forged},
+        {"around", R"({"board":"HillSolo","count":3})", 401, forged},
+        {"details", "{}", 401, forged},
+        {"event", R"({"key":"HillSoloScore","attributes":{"XpEarned":9,"XpTotal":9}})", 401,
+         forged},
+        {"event", R"({"key":"DaleSoloScore","attributes":{"XpEarned":9,"XpTotal":9}})", 401,
+         forged},
         {"event", earn + std::string(5000, ' '), 413},
         {"event", earn, 411, genuine, "Transfer-Encoding: chunked"},
         {"event", earn, 400, genuine, "Content-Encoding: gzip"},
@@ -119,6 +125,20 @@ TEST_P(AccountsTest, BadRequestsAreRefusedAndChangeNothing) {
     }
     EXPECT_EQ(ann.Xp(), 0);
     EXPECT_THAT(ann.Top(3), ElementsAre("1 Ann 1/1"));
+    EXPECT_THAT(ann.Top(3, "DaleSolo"), IsEmpty());
+}
+
+TEST_P(AccountsTest, APlayerKeepsScoresOnAtMost200Boards) {
+    Device ann = Player("ann");
+    ann.Authenticate("Ann");
+    for (int board = 0; board < 200; ++board)
+        ASSERT_EQ(ann.Score(board, board, fmt::format("Hill{}", board)).errors, "") << board;
+    EXPECT_THAT(ann.Score(5, 5, "Dale").errors, HasSubstr("200 boards"));
+    EXPECT_THAT(ann.Top(3, "DaleSolo"), IsEmpty());
+    EXPECT_EQ(ann.Score(500, 500, "Hill7").errors, "");
+    EXPECT_EQ(ann.Score(1, 1, "Hill9").errors, "");
+    EXPECT_THAT(ann.Top(3, "Hill7Solo"), ElementsAre("1 Ann 500/500"));
+    EXPECT_THAT(ann.Top(3, "Hill9Solo"), ElementsAre("1 Ann 9/9"));
 }
 
 TEST_P(AccountsTest, ManyRequestsAtOnceAllSucceedWithExactTotals) {

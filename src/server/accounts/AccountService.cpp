@@ -84,6 +84,10 @@ AccountService::AccountService(const Store& store)
 
 Json AccountService::Handle(std::string_view operation, std::string_view credential,
                             const RequestBody& body, std::string_view address) {
+    const auto device = engine::DeviceCredential::Parse(credential);
+    if (!device) throw Refusal(Status::Unauthorized, "No valid device credential");
+    // The secret is 256 random bits: salting and stretching would add nothing.
+    const Caller caller{device->id, engine::Crypto::Hex(engine::Crypto::Sha256(device->secret))};
     // A transaction tried again must not count the same new account twice, and one that made
     // none in the end, having found the account made by another server or been refused, counts
     // for nothing.
@@ -96,8 +100,10 @@ Json AccountService::Handle(std::string_view operation, std::string_view credent
         const Access access = IsReading(operation) ? Access::Read : Access::Write;
         Json answer = _database->Transact(access, [&] {
             newAccount.isMade = false;
-            const PlayerId player = Identify(credential, address, objection, newAccount);
-            return Operate(operation, player, body);
+            if (std::optional<Json> done = Operate(operation, caller, body)) return *done;
+            MakeAccount(caller, address, objection, newAccount);
+            if (std::optional<Json> done = Operate(operation, caller, body)) return *done;
+            throw engine::Error("The account just made is missing");
         });
         if (newAccount.isCounted && !newAccount.isMade) _newAccounts.Give(address);
         return answer;
@@ -107,151 +113,188 @@ Json AccountService::Handle(std::string_view operation, std::string_view credent
     }
 }
 
-Json AccountService::Operate(std::string_view operation, PlayerId player, const RequestBody& body) {
-    if (operation == "authenticate") return Authenticate(player, body);
-    if (operation == "rename") return Rename(player, body);
-    if (operation == "details") return Details(player);
-    if (operation == "event") return LogEvent(player, body);
-    if (operation == "top") return Top(body);
-    if (operation == "around") return Around(player, body);
+std::optional<Json> AccountService::Operate(std::string_view operation, const Caller& caller,
+                                            const RequestBody& body) {
+    if (operation == "authenticate") return Authenticate(caller, body);
+    if (operation == "rename") return Rename(caller, body);
+    if (operation == "details") return Details(caller);
+    if (operation == "event") return LogEvent(caller, body);
+    if (operation == "top") return Top(caller, body);
+    if (operation == "around") return Around(caller, body);
     throw Refusal(Status::NotFound, "No such operation");
 }
 
-AccountService::PlayerId AccountService::Identify(std::string_view credential,
-                                                  std::string_view address,
-                                                  const std::optional<std::string>& objection,
-                                                  NewAccount& newAccount) {
-    const auto device = engine::DeviceCredential::Parse(credential);
-    if (!device) throw Refusal(Status::Unauthorized, "No valid device credential");
-
-    // The secret is 256 random bits: salting and stretching would add nothing.
-    const std::string hash = engine::Crypto::Hex(engine::Crypto::Sha256(device->secret));
-    const auto find = [&]() -> std::optional<std::pair<PlayerId, std::string>> {
-        Rows row =
-            _database->Query("SELECT id, secret_hash FROM players WHERE device = ?", device->id);
-        if (!row.Next()) return std::nullopt;
-        return std::pair(row.Integer(0), row.Text(1));
-    };
-    auto found = find();
-    if (!found && objection) throw Refusal(Status::BadRequest, *objection);
-    if (!found) {
-        if (!newAccount.isCounted) {
-            if (const int seconds = _newAccounts.Take(address)) {
-                throw Refusal(Status::TooManyRequests,
-                              fmt::format("Too many new accounts; try again in {} s", seconds),
-                              seconds);
-            }
-            newAccount.isCounted = true;
-        }
-        newAccount.isMade = true;
-        _database->Execute("INSERT INTO players (device, secret_hash) VALUES (?, ?)", device->id,
-                           hash);
-        found = find();
-    }
-    if (!found || !AreDigestsEqual(found->second, hash)) {
-        throw Refusal(Status::Unauthorized, "Wrong device secret");
-    }
-    return found->first;
+Rows AccountService::Account(const Caller& caller) {
+    return _database->Query("SELECT id, secret_hash, name, xp FROM players WHERE device = ?",
+                            caller.device);
 }
 
-Json AccountService::Authenticate(PlayerId player, const RequestBody& body) {
+std::optional<AccountService::PlayerId> AccountService::Check(Rows& account, const Caller& caller) {
+    if (!account.Next()) return std::nullopt;
+    if (!AreDigestsEqual(account.Text(1), caller.secretHash))
+        throw Refusal(Status::Unauthorized, "Wrong device secret");
+    return account.Integer(0);
+}
+
+void AccountService::MakeAccount(const Caller& caller, std::string_view address,
+                                 const std::optional<std::string>& objection,
+                                 NewAccount& newAccount) {
+    if (objection) throw Refusal(Status::BadRequest, *objection);
+    if (!newAccount.isCounted) {
+        if (const int seconds = _newAccounts.Take(address)) {
+            throw Refusal(Status::TooManyRequests,
+                          fmt::format("Too many new accounts; try again in {} s", seconds),
+                          seconds);
+        }
+        newAccount.isCounted = true;
+    }
+    newAccount.isMade = true;
+    _database->Execute("INSERT INTO players (device, secret_hash) VALUES (?, ?)", caller.device,
+                       caller.secretHash);
+}
+
+std::optional<Json> AccountService::Authenticate(const Caller& caller, const RequestBody& body) {
+    Rows account = Account(caller);
+    const std::optional<PlayerId> player = Check(account, caller);
+    if (!player) return std::nullopt;
     // The name a device sends with its login is the one it made up for itself: it names only an
     // account that has none yet, so a reinstalled game keeps the name the player chose.
-    Rows stored = _database->Query("SELECT name FROM players WHERE id = ?", player);
-    if (stored.Next() && !stored.Text(0).empty()) return Details(player);
-    return Rename(player, body);
+    if (!account.Text(2).empty()) return DetailsOf(*player, account.Text(2), account.Integer(3));
+    return Rename(*player, account.Text(2), body);
 }
 
-Json AccountService::Rename(PlayerId player, const RequestBody& body) {
+std::optional<Json> AccountService::Rename(const Caller& caller, const RequestBody& body) {
+    Rows account = Account(caller);
+    const std::optional<PlayerId> player = Check(account, caller);
+    if (!player) return std::nullopt;
+    return Rename(*player, account.Text(2), body);
+}
+
+Json AccountService::Rename(PlayerId player, std::string_view storedName, const RequestBody& body) {
     const std::string name = body.Text("displayName");
-    Rows stored = _database->Query("SELECT name FROM players WHERE id = ?", player);
     // A name kept from before the rules stays the player's.
-    const bool isKept = stored.Next() && stored.Text(0) == name;
-    if (const auto objection = Names::DisplayNameObjection(name); objection && !isKept) {
+    if (const auto objection = Names::DisplayNameObjection(name); objection && storedName != name)
         throw Refusal(Status::BadRequest, *objection);
-    }
-    _database->Execute("UPDATE players SET name = ? WHERE id = ?", name, player);
-    return Details(player);
-}
-
-Json AccountService::Details(PlayerId player) {
-    Rows row = _database->Query("SELECT name, xp FROM players WHERE id = ?", player);
+    Rows row =
+        _database->Query("UPDATE players SET name = ? WHERE id = ? RETURNING xp", name, player);
     row.Next();
-    return Json::Object({{"userId", std::to_string(player)},
-                         {"displayName", row.Text(0)},
-                         {"scriptData", Json::Object({{"xp", row.Integer(1)}})}});
+    return DetailsOf(player, name, row.Integer(0));
 }
 
-Json AccountService::LogEvent(PlayerId player, const RequestBody& body) {
+std::optional<Json> AccountService::Details(const Caller& caller) {
+    Rows account = Account(caller);
+    const std::optional<PlayerId> player = Check(account, caller);
+    if (!player) return std::nullopt;
+    return DetailsOf(*player, account.Text(2), account.Integer(3));
+}
+
+Json AccountService::DetailsOf(PlayerId player, std::string_view name, std::int64_t xp) {
+    return Json::Object({{"userId", std::to_string(player)},
+                         {"displayName", name},
+                         {"scriptData", Json::Object({{"xp", xp}})}});
+}
+
+std::optional<Json> AccountService::LogEvent(const Caller& caller, const RequestBody& body) {
     const std::string key = body.Text("key", MaxKeyLength);
     const RequestBody attributes = body.Object("attributes");
     if (key == "earnxp") {
-        _database->Execute(
-            "UPDATE players SET xp = CASE WHEN xp > ?1 - ?2 THEN ?1 ELSE xp + ?2 END WHERE id = ?3",
-            MaxXp, attributes.Integer("xp", 0, MaxXp), player);
+        const std::int64_t xp = attributes.Integer("xp", 0, MaxXp);
+        Rows account = Account(caller);
+        Rows earned = _database->Query(
+            "UPDATE players SET xp = CASE WHEN xp > ?1 - ?2 THEN ?1 ELSE xp + ?2 END "
+            "WHERE device = ?3",
+            MaxXp, xp, caller.device);
+        if (!Check(account, caller)) return std::nullopt;
+        earned.Next();
     } else if (key.ends_with(ScoreEventEnding)) {
-        PostScore(player, key.substr(0, key.size() - ScoreEventEnding.size()).append(BoardEnding),
-                  attributes);
+        if (!PostScore(caller,
+                       key.substr(0, key.size() - ScoreEventEnding.size()).append(BoardEnding),
+                       attributes))
+            return std::nullopt;
     } else {
         throw Refusal(Status::BadRequest, "No such event");
     }
     return Json::Object();
 }
 
-void AccountService::PostScore(PlayerId player, std::string_view board,
+bool AccountService::PostScore(const Caller& caller, std::string_view board,
                                const RequestBody& attributes) {
-    const bool isNewBoard =
-        !_database->Query("SELECT 1 FROM scores WHERE board = ? AND player = ?", board, player)
-             .Next();
-    if (isNewBoard) {
-        Rows boards = _database->Query("SELECT count(*) FROM scores WHERE player = ?", player);
-        if (boards.Next() && boards.Integer(0) >= MaxBoardsPerPlayer) {
-            throw Refusal(Status::Forbidden,
-                          fmt::format("Scores are kept on {} boards a player", MaxBoardsPerPlayer));
-        }
-    }
     const std::int64_t earned = attributes.Integer("XpEarned", 0, MaxXp);
     const std::int64_t total = attributes.Integer("XpTotal", 0, MaxXp);
-    _database->Execute("DELETE FROM scores WHERE board = ? AND player = ? AND xp_earned < ?", board,
-                       player, earned);
-    _database->Execute(R"(
-        INSERT INTO scores (board, player, xp_earned, xp_total) VALUES (?, ?, ?, ?)
+    // The statements are sent together and read in turn, so a post over the limit is undone with
+    // the transaction. The boards are counted only for a board new to the player: the count reads
+    // the player's rows, which a serializable transaction then holds against his other posts.
+    Rows account = Account(caller);
+    Rows boards = _database->Query(R"(
+        SELECT count(*) FROM scores WHERE player = (SELECT id FROM players WHERE device = ?2)
+        AND NOT EXISTS (SELECT 1 FROM scores
+                        WHERE board = ?1 AND player = (SELECT id FROM players WHERE device = ?2)))",
+                                   board, caller.device);
+    Rows beaten = _database->Query(R"(
+        DELETE FROM scores
+        WHERE board = ?1 AND player = (SELECT id FROM players WHERE device = ?2) AND xp_earned < ?3)",
+                                   board, caller.device, earned);
+    Rows posted = _database->Query(R"(
+        INSERT INTO scores (board, player, xp_earned, xp_total)
+        SELECT ?1, id, ?3, ?4 FROM players WHERE device = ?2
         ON CONFLICT (board, player) DO NOTHING)",
-                       board, player, earned, total);
+                                   board, caller.device, earned, total);
+    if (!Check(account, caller)) return false;
+    if (boards.Next() && boards.Integer(0) >= MaxBoardsPerPlayer) {
+        throw Refusal(Status::Forbidden,
+                      fmt::format("Scores are kept on {} boards a player", MaxBoardsPerPlayer));
+    }
+    beaten.Next();
+    posted.Next();
+    return true;
 }
 
-Json AccountService::Top(const RequestBody& body) {
-    return BoardRows(body.Text("board", MaxKeyLength), 1, body.Integer("count", 0, MaxRowCount));
-}
-
-Json AccountService::Around(PlayerId player, const RequestBody& body) {
+std::optional<Json> AccountService::Top(const Caller& caller, const RequestBody& body) {
     const std::string board = body.Text("board", MaxKeyLength);
     const std::int64_t count = body.Integer("count", 0, MaxRowCount);
-    // The rows ahead of the player's are counted in the ranking's index.
-    Rows row = _database->Query(R"(
-        SELECT 1 +
-            (SELECT count(*) FROM scores WHERE board = ?1 AND xp_earned > own.xp_earned) +
-            (SELECT count(*) FROM scores
-             WHERE board = ?1 AND xp_earned = own.xp_earned AND post < own.post)
-        FROM scores AS own WHERE board = ?1 AND player = ?2)",
-                                board, player);
-    if (!row.Next()) return Json::Object({{"rows", Json::Array()}});
-    const std::int64_t rank = row.Integer(0);
-    return BoardRows(board, std::max<std::int64_t>(rank - count, 1), rank + count);
+    Rows account = Account(caller);
+    Rows rows = _database->Query(R"(
+        SELECT 1, player, name, xp_earned, xp_total FROM scores JOIN players ON id = player
+        WHERE board = ? ORDER BY xp_earned DESC, post LIMIT ?)",
+                                 board, count);
+    if (!Check(account, caller)) return std::nullopt;
+    return BoardRows(rows);
 }
 
-Json AccountService::BoardRows(std::string_view board, std::int64_t firstRank,
-                               std::int64_t lastRank) {
-    Rows row = _database->Query(R"(
-        SELECT player, name, xp_earned, xp_total FROM scores JOIN players ON id = player
-        WHERE board = ? ORDER BY xp_earned DESC, post LIMIT ? OFFSET ?)",
-                                board, lastRank - firstRank + 1, firstRank - 1);
+std::optional<Json> AccountService::Around(const Caller& caller, const RequestBody& body) {
+    const std::string board = body.Text("board", MaxKeyLength);
+    const std::int64_t count = body.Integer("count", 0, MaxRowCount);
+    Rows account = Account(caller);
+    // The rows ahead of the player's are counted in the ranking's index.
+    Rows rows = _database->Query(R"(
+        WITH place AS (
+            SELECT 1 +
+                (SELECT count(*) FROM scores WHERE board = ?1 AND xp_earned > own.xp_earned) +
+                (SELECT count(*) FROM scores
+                 WHERE board = ?1 AND xp_earned = own.xp_earned AND post < own.post) AS own_rank
+            FROM scores AS own
+            WHERE board = ?1 AND player = (SELECT id FROM players WHERE device = ?2)),
+        span AS (
+            SELECT CASE WHEN own_rank > ?3 THEN own_rank - ?3 ELSE 1 END AS first_rank,
+                own_rank + ?3 AS last_rank
+            FROM place)
+        SELECT (SELECT first_rank FROM span), player, name, xp_earned, xp_total
+        FROM scores JOIN players ON id = player
+        WHERE board = ?1 ORDER BY xp_earned DESC, post
+        LIMIT coalesce((SELECT last_rank - first_rank + 1 FROM span), 0)
+        OFFSET coalesce((SELECT first_rank - 1 FROM span), 0))",
+                                 board, caller.device, count);
+    if (!Check(account, caller)) return std::nullopt;
+    return BoardRows(rows);
+}
+
+Json AccountService::BoardRows(Rows& row) {
     Json rows = Json::Array();
-    for (std::int64_t rank = firstRank; row.Next(); ++rank) {
-        const Json data = Json::Object({{"XpEarned", row.Integer(2)}, {"XpTotal", row.Integer(3)}});
-        rows.Append(Json::Object({{"rank", rank},
-                                  {"userId", std::to_string(row.Integer(0))},
-                                  {"userName", row.Text(1)},
+    for (std::int64_t rank = 0; row.Next(); ++rank) {
+        const Json data = Json::Object({{"XpEarned", row.Integer(3)}, {"XpTotal", row.Integer(4)}});
+        rows.Append(Json::Object({{"rank", row.Integer(0) + rank},
+                                  {"userId", std::to_string(row.Integer(1))},
+                                  {"userName", row.Text(2)},
                                   {"data", data}}));
     }
     return Json::Object({{"rows", rows}});

@@ -26,18 +26,35 @@ private:
         bool isMade = false;
     };
 
+    /// The device of a request, and the SHA-256 of its secret in hex.
+    struct Caller {
+        std::string_view device;
+        std::string secretHash;
+    };
+
+    /// Each operation sends its statements with the lookup of the caller's account, in one
+    /// round trip to a remote store, and answers nothing when the device has no account yet.
+    std::optional<engine::Json> Operate(std::string_view operation, const Caller& caller,
+                                        const RequestBody& body);
+    /// The caller's id, secret hash, name and XP, in that order.
+    Rows Account(const Caller& caller);
+    /// The caller's id, if the device has an account; throws a `Refusal` for the wrong secret.
+    std::optional<PlayerId> Check(Rows& account, const Caller& caller);
     /// Makes no account while the request's name has an `objection`.
-    PlayerId Identify(std::string_view credential, std::string_view address,
-                      const std::optional<std::string>& objection, NewAccount& newAccount);
-    engine::Json Operate(std::string_view operation, PlayerId player, const RequestBody& body);
-    engine::Json Authenticate(PlayerId player, const RequestBody& body);
-    engine::Json Rename(PlayerId player, const RequestBody& body);
-    engine::Json Details(PlayerId player);
-    engine::Json LogEvent(PlayerId player, const RequestBody& body);
-    void PostScore(PlayerId player, std::string_view board, const RequestBody& attributes);
-    engine::Json Top(const RequestBody& body);
-    engine::Json Around(PlayerId player, const RequestBody& body);
-    engine::Json BoardRows(std::string_view board, std::int64_t firstRank, std::int64_t lastRank);
+    void MakeAccount(const Caller& caller, std::string_view address,
+                     const std::optional<std::string>& objection, NewAccount& newAccount);
+    std::optional<engine::Json> Authenticate(const Caller& caller, const RequestBody& body);
+    std::optional<engine::Json> Rename(const Caller& caller, const RequestBody& body);
+    engine::Json Rename(PlayerId player, std::string_view storedName, const RequestBody& body);
+    std::optional<engine::Json> Details(const Caller& caller);
+    static engine::Json DetailsOf(PlayerId player, std::string_view name, std::int64_t xp);
+    std::optional<engine::Json> LogEvent(const Caller& caller, const RequestBody& body);
+    /// False when the device has no account yet.
+    bool PostScore(const Caller& caller, std::string_view board, const RequestBody& attributes);
+    std::optional<engine::Json> Top(const Caller& caller, const RequestBody& body);
+    std::optional<engine::Json> Around(const Caller& caller, const RequestBody& body);
+    /// Of rows that hold the rank of the first, the player, his name, XP earned and XP total.
+    static engine::Json BoardRows(Rows& rows);
 
     std::unique_ptr<Database> _database;
     Throttle _newAccounts;
