@@ -158,11 +158,19 @@ public:
             }
         }
         // The URI's own settings take the place of the first three. A client gives a request up
-        // after 10 s, so a statement that takes longer only holds the others up.
+        // after 10 s, so a statement that takes longer only holds the others up. Each statement
+        // finds its rows by an index whatever its values, so it is planned once when prepared:
+        // otherwise one whose LIMIT is a parameter, such as a board's rows, is planned afresh at
+        // every run, which takes longer than running it.
         const char* const keywords[] = {"connect_timeout", "application_name", "options",
                                         "dbname",          "client_encoding",  nullptr};
-        const char* const values[] = {"10",        "zelkova-server", "-c statement_timeout=10s",
-                                      uri.c_str(), "UTF8",           nullptr};
+        const char* const values[] = {
+            "10",
+            "zelkova-server",
+            "-c statement_timeout=10s -c plan_cache_mode=force_generic_plan",
+            uri.c_str(),
+            "UTF8",
+            nullptr};
         _connection.reset(PQconnectdbParams(keywords, values, 1));
         if (PQstatus(_connection.get()) != CONNECTION_OK) {
             throw Outage("Cannot reach PostgreSQL: {}", OneLine(PQerrorMessage(_connection.get())));

@@ -265,9 +265,10 @@ std::optional<Json> AccountService::Around(const Caller& caller, const RequestBo
     const std::string board = body.Text("board", MaxKeyLength);
     const std::int64_t count = body.Integer("count", 0, MaxRowCount);
     Rows account = Account(caller);
-    // The rows ahead of the player's are counted in the ranking's index.
+    // The rows ahead of the player's are counted in the ranking's index, once for the three
+    // uses of the rank.
     Rows rows = _database->Query(R"(
-        WITH place AS (
+        WITH place AS MATERIALIZED (
             SELECT 1 +
                 (SELECT count(*) FROM scores WHERE board = ?1 AND xp_earned > own.xp_earned) +
                 (SELECT count(*) FROM scores
