@@ -159,15 +159,17 @@ public:
         }
         // The URI's own settings take the place of the first three. A client gives a request up
         // after 10 s, so a statement that takes longer only holds the others up. Each statement
-        // finds its rows by an index whatever its values, so it is planned once when prepared:
-        // otherwise one whose LIMIT is a parameter, such as a board's rows, is planned afresh at
-        // every run, which takes longer than running it.
+        // has an index to find its rows by, whatever its values, so it is planned once when
+        // prepared: otherwise one whose LIMIT is a parameter, such as a board's rows, is planned
+        // afresh at every run, which takes longer than running it. Planned for any values, a range
+        // such as the rows ahead of a player is taken for a third of the board, which a small
+        // table would rather read whole than by its index.
         const char* const keywords[] = {"connect_timeout", "application_name", "options",
                                         "dbname",          "client_encoding",  nullptr};
         const char* const values[] = {
             "10",
             "zelkova-server",
-            "-c statement_timeout=10s -c plan_cache_mode=force_generic_plan",
+            "-c statement_timeout=10s -c plan_cache_mode=force_generic_plan -c enable_seqscan=off",
             uri.c_str(),
             "UTF8",
             nullptr};
