@@ -31,6 +31,8 @@ struct Options {
 /// passwords, each 32 MB of memory.
 constexpr std::size_t NetworkThreadCount = 4;
 constexpr std::size_t WorkerThreadCount = 4;
+/// A worker waiting for PostgreSQL holds no core, so more answer at once from it.
+constexpr std::size_t RemoteWorkerThreadCount = 16;
 constexpr std::size_t HashThreadCount = 2;
 
 void Declare(CLI::App& app, Options& options) {
@@ -94,7 +96,8 @@ void Serve(const Options& options) {
          .port = options.port,
          .certificate = ChooseCertificate(options),
          .networkThreadCount = NetworkThreadCount,
-         .workerThreadCount = WorkerThreadCount,
+         .workerThreadCount =
+             options.databaseUri.empty() ? WorkerThreadCount : RemoteWorkerThreadCount,
          .hashThreadCount = HashThreadCount,
          .limits = {.connectionsPerAddress = options.connectionsPerAddress}});
     const auto relay =

@@ -44,6 +44,8 @@ using engine::Json;
 /// As zelkova-server runs.
 constexpr std::size_t NetworkThreadCount = 4;
 constexpr std::size_t WorkerThreadCount = 4;
+/// A worker waiting for PostgreSQL holds no core, so more answer at once from it.
+constexpr std::size_t RemoteWorkerThreadCount = 16;
 constexpr std::size_t HashThreadCount = 2;
 
 constexpr int SeededPlayerCount = 1000;
@@ -557,7 +559,8 @@ server::WebSettings Settings(const server::Store& store, const std::filesystem::
             .bundleFolders = {bundles},
             .certificate = certificate,
             .networkThreadCount = NetworkThreadCount,
-            .workerThreadCount = WorkerThreadCount,
+            .workerThreadCount =
+                store.postgresqlUri.empty() ? WorkerThreadCount : RemoteWorkerThreadCount,
             .hashThreadCount = HashThreadCount};
 }
 
