@@ -71,8 +71,10 @@ public:
     using Error::Error;
 };
 
-/// Thrown when a transaction begun to read tries to write; it runs again as one that writes.
-class WriteWhileReading : public engine::Error {
+/// Thrown when a transaction begun to read goes beyond what one may do: it would write, or on
+/// PostgreSQL it would read in a second round trip, which might not see what the first saw. It
+/// runs again as one that writes.
+class BeyondReading : public engine::Error {
 public:
     using Error::Error;
 };
@@ -136,7 +138,7 @@ public:
                 auto result = work();
                 Commit();
                 return result;
-            } catch (const WriteWhileReading&) {
+            } catch (const BeyondReading&) {
                 RollBack();
                 access = Access::Write;
             } catch (const Collision&) {

@@ -22,6 +22,17 @@ constexpr std::int64_t UpgradeLock = 0x7a656c6b6f7661;
 using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
 using Options = std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)>;
 
+/// A client gives a request up after 10 s, so a statement that takes longer only holds the others
+/// up. Each statement has an index to find its rows by, whatever its values, so it is planned once
+/// when prepared: otherwise one whose LIMIT is a parameter, such as a board's rows, is planned
+/// afresh at every run, which takes longer than running it. Planned for any values, a range such as
+/// the rows ahead of a player is taken for a third of the board, which a small table would rather
+/// read whole than by its index. A batch sent without BEGIN is a transaction that reads alone, from
+/// one snapshot.
+constexpr const char* SessionSettings =
+    "-c statement_timeout=10s -c plan_cache_mode=force_generic_plan -c enable_seqscan=off "
+    "-c default_transaction_isolation=repeatable\\ read -c default_transaction_read_only=on";
+
 /// That of a statement that would write in a transaction that reads.
 constexpr std::string_view ReadOnlyState = "25006";
 
@@ -144,9 +155,9 @@ private:
 };
 
 /// Gathers the statements of a transaction until the rows of one are read, and sends them in
-/// one batch, a round trip in all; each statement is prepared once. A transaction begins with
-/// its first batch, and one that reads ends without waiting for the answer, which is read before
-/// the next batch.
+/// one batch, a round trip in all; each statement is prepared once. A transaction that writes
+/// begins with its first batch; one that reads is one batch, which PostgreSQL runs as a transaction
+/// of its own, and runs again as one that writes if it needs another.
 class PostgresConnection final : public Connection {
 public:
     explicit PostgresConnection(const std::string& uri) : _connection(nullptr, &PQfinish) {
@@ -157,22 +168,11 @@ public:
                                     "not in --database");
             }
         }
-        // The URI's own settings take the place of the first three. A client gives a request up
-        // after 10 s, so a statement that takes longer only holds the others up. Each statement
-        // has an index to find its rows by, whatever its values, so it is planned once when
-        // prepared: otherwise one whose LIMIT is a parameter, such as a board's rows, is planned
-        // afresh at every run, which takes longer than running it. Planned for any values, a range
-        // such as the rows ahead of a player is taken for a third of the board, which a small
-        // table would rather read whole than by its index.
+        // The URI's own settings take the place of the first three.
         const char* const keywords[] = {"connect_timeout", "application_name", "options",
                                         "dbname",          "client_encoding",  nullptr};
-        const char* const values[] = {
-            "10",
-            "zelkova-server",
-            "-c statement_timeout=10s -c plan_cache_mode=force_generic_plan -c enable_seqscan=off",
-            uri.c_str(),
-            "UTF8",
-            nullptr};
+        const char* const values[] = {"10",        "zelkova-server", SessionSettings,
+                                      uri.c_str(), "UTF8",           nullptr};
         _connection.reset(PQconnectdbParams(keywords, values, 1));
         if (PQstatus(_connection.get()) != CONNECTION_OK) {
             throw Outage("Cannot reach PostgreSQL: {}", OneLine(PQerrorMessage(_connection.get())));
@@ -184,7 +184,7 @@ public:
     std::unique_ptr<Cursor> Run(const char* sql, std::span<const Value> values) override {
         if (_isInTransaction) return Queue(sql, values);
         Begin(Access::Write);
-        _begin = "BEGIN";
+        _begin = "BEGIN ISOLATION LEVEL READ COMMITTED READ WRITE";
         try {
             std::unique_ptr<Cursor> cursor = Queue(sql, values);
             Commit();
@@ -208,23 +208,29 @@ public:
     void Begin(Access access) override {
         _isInTransaction = true;
         _isReading = access == Access::Read;
-        _begin = _isReading ? "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"
-                            : "BEGIN ISOLATION LEVEL SERIALIZABLE";
+        // A read is the batch alone, a transaction of the connection's default kind that ends with
+        // it, and needs neither BEGIN nor COMMIT.
+        _begin = _isReading ? nullptr : "BEGIN ISOLATION LEVEL SERIALIZABLE READ WRITE";
     }
 
     void BeginUpgrade() override {
         Begin(Access::Write);
         // Each statement sees what the upgrades of other servers committed while it waited.
-        _begin = "BEGIN ISOLATION LEVEL READ COMMITTED";
+        _begin = "BEGIN ISOLATION LEVEL READ COMMITTED READ WRITE";
         const Value lock[] = {UpgradeLock};
         Queue("SELECT pg_advisory_xact_lock(?)", lock);
     }
 
     void Commit() override {
+        if (_isReading) {
+            Send();
+            _isInTransaction = false;
+            _isReading = false;
+            _hasReadBatch = false;
+            return;
+        }
         _isInTransaction = false;
-        const bool isReading = std::exchange(_isReading, false);
         if (_queued.empty() && std::exchange(_begin, nullptr)) return;
-        if (isReading && _queued.empty()) return SendUnanswered("COMMIT");
         const auto answer = std::make_shared<Answer>();
         _queued.push_back({"COMMIT", nullptr, answer});
         Send();
@@ -235,9 +241,10 @@ public:
 
     void RollBack() override {
         _isInTransaction = false;
-        _isReading = false;
+        const bool isReading = std::exchange(_isReading, false);
+        _hasReadBatch = false;
         _queued.clear();
-        if (std::exchange(_begin, nullptr)) return;
+        if (std::exchange(_begin, nullptr) || isReading) return;
         SendUnanswered("ROLLBACK");
     }
 
@@ -247,10 +254,12 @@ public:
     /// answer; throws the first failure.
     void Send() {
         if (_queued.empty() && !_begin) return;
+        if (_isReading && std::exchange(_hasReadBatch, true))
+            throw BeyondReading("A transaction that reads would take a second round trip");
         std::vector<Queued> batch = std::exchange(_queued, {});
-        // A batch that begins the transaction may go again on a new connection: it has changed
-        // nothing.
-        const bool isFirst = _begin != nullptr;
+        // A batch that begins the transaction, or reads, may go again on a new connection: it has
+        // changed nothing.
+        const bool isFirst = _begin != nullptr || _isReading;
         if (const char* const begin = std::exchange(_begin, nullptr))
             batch.insert(batch.begin(), Queued{begin, nullptr, nullptr});
         for (int attempt = 1;; ++attempt) {
@@ -394,7 +403,7 @@ private:
         const char* const field = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : "";
         const std::string_view state = field ? field : "";
         if (IsCollision(state)) throw Collision("PostgreSQL: {}", text);
-        if (state == ReadOnlyState) throw WriteWhileReading("PostgreSQL: {}", text);
+        if (state == ReadOnlyState) throw BeyondReading("PostgreSQL: {}", text);
         if (_isBroken || PQstatus(_connection.get()) == CONNECTION_BAD || IsOutage(state))
             throw Outage("PostgreSQL: {}", text);
         throw engine::Error("PostgreSQL: {}", text);
@@ -403,6 +412,8 @@ private:
     std::unique_ptr<PGconn, void (*)(PGconn*)> _connection;
     bool _isInTransaction = false;
     bool _isReading = false;
+    /// When the batch of a transaction that reads has gone.
+    bool _hasReadBatch = false;
     /// Of the transaction, sent with its first batch.
     const char* _begin = nullptr;
     std::vector<Queued> _queued;

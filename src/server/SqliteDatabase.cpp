@@ -132,7 +132,7 @@ public:
             }
         }
         if (_isReading && !sqlite3_stmt_readonly(prepared.statement.get()))
-            throw WriteWhileReading("A transaction that reads would write");
+            throw BeyondReading("A transaction that reads would write");
         if (!prepared.isInUse)
             return std::make_unique<SqliteCursor>(*_connection, prepared, values);
         auto own = std::make_unique<Prepared>();
