@@ -43,6 +43,12 @@ private:
     std::vector<Animator*> _animators;
 };
 
+Animator::~Animator() {
+    for (const Joint& joint : _joints) {
+        if (joint.object) joint.object->ForgivePose(*this);
+    }
+}
+
 void Animator::Describe(TypeBuilder<Animator>& type) {
     type.Setting("controller", &Animator::_controller).Setting("speed", &Animator::_speed);
 }
@@ -124,7 +130,7 @@ void Animator::Step(float seconds) {
     _time = loops ? Repeat(to, length) : std::min(to, length);
     _hasPlayedOnce |= reachesEnd;
     _isSettled = _hasPlayedOnce && !loops && _fadeTime >= _fadeSeconds;
-    Pose();
+    OwePose();
 
     if (!clip || hadEnded) return;
     const float wrapped = _time;
@@ -154,6 +160,8 @@ bool Animator::Allows(const AnimationController::Transition& transition) const {
 }
 
 void Animator::Enter(int state, float fadeSeconds) {
+    // The fade starts from what the last frame showed.
+    MakePose();
     _state = state;
     _time = _fadeTime = 0.0f;
     _hasPlayedOnce = _isSettled = false;
@@ -161,6 +169,21 @@ void Animator::Enter(int state, float fadeSeconds) {
     for (Joint& joint : _joints) {
         joint.faded = joint.shown;
     }
+}
+
+void Animator::OwePose() {
+    _isPoseOwed = true;
+    for (const Joint& joint : _joints) {
+        if (joint.object) joint.object->OwePose(*this);
+    }
+}
+
+void Animator::MakePose() {
+    if (!std::exchange(_isPoseOwed, false)) return;
+    for (const Joint& joint : _joints) {
+        if (joint.object) joint.object->ForgivePose(*this);
+    }
+    Pose();
 }
 
 void Animator::Pose() {

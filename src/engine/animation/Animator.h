@@ -8,8 +8,13 @@ namespace engine {
 /// Plays a controller on its object and those below, after the routines and before the late frame.
 /// Deactivation takes it back to the first state; the parameters keep their values. Setting a
 /// parameter that the controller does not have does nothing.
-class Animator : public Component {
+///
+/// The joints take each frame's pose only once something asks where they, or the objects on them,
+/// are: a picture, a muzzle that fires, a collider. Until then nothing is spent on them.
+class Animator : public Component, private PoseSource {
 public:
+    ~Animator() override;
+
     static void Describe(TypeBuilder<Animator>& type);
 
     void SetFloat(std::string_view name, float value);
@@ -49,6 +54,9 @@ private:
     void FollowTransitions();
     bool Allows(const AnimationController::Transition& transition) const;
     void Enter(int state, float fadeSeconds);
+    /// The joints owe the pose of the present moment.
+    void OwePose();
+    void MakePose() override;
     void Pose();
     /// Calls the methods of the clip's events from `from` seconds up to just before `to`.
     void RaiseEvents(const AnimationClip& clip, float from, float to);
@@ -64,6 +72,7 @@ private:
     bool _hasPlayedOnce = false;
     /// The clip has ended and its last pose is shown, so there is nothing to do.
     bool _isSettled = false;
+    bool _isPoseOwed = false;
     float _fadeSeconds = 0.0f;
     float _fadeTime = 0.0f;
 };

@@ -135,18 +135,21 @@ void SceneObject::SetSiblingIndex(int index) {
 }
 
 void SceneObject::SetLocalPosition(Vec3 position) {
+    LocalPose();
     if (position == _localPosition) return;
     _localPosition = position;
     MarkPoseStale();
 }
 
 void SceneObject::SetLocalRotation(Quat rotation) {
+    LocalPose();
     if (rotation == _localRotation) return;
     _localRotation = glm::normalize(rotation);
     MarkPoseStale();
 }
 
 void SceneObject::SetLocalScale(Vec3 scale) {
+    LocalPose();
     if (scale == _localScale) return;
     _localScale = scale;
     MarkPoseStale();
@@ -171,10 +174,28 @@ void SceneObject::LookAlong(Vec3 direction, Vec3 up) {
 
 Vec3 SceneObject::PointToLocal(Vec3 world) const {
     const Vec3 inParent = Parent() ? _parent->PointToLocal(world) : world;
+    LocalPose();
     return Unscale(Inverse(_localRotation) * (inParent - _localPosition), _localScale);
 }
 
+void SceneObject::OwePose(PoseSource& source) {
+    if (_poseSource != &source) LocalPose();
+    _poseSource = &source;
+    MarkPoseDoubtful();
+}
+
+void SceneObject::ForgivePose(const PoseSource& source) {
+    if (_poseSource == &source) _poseSource = nullptr;
+}
+
 void SceneObject::RefreshPose() const {
+    LocalPose();
+    if (_isPoseDoubtful) {
+        // What those above owe may move this object, or may leave its pose as it was.
+        _isPoseDoubtful = false;
+        if (Parent()) _parent->WorldPose();
+        if (!_isPoseStale) return;
+    }
     _pose = {Compose(_localPosition, _localRotation, _localScale), _localRotation, _localScale,
              _pose.version + 1};
     if (Parent()) {
@@ -192,6 +213,15 @@ void SceneObject::MarkPoseStale() {
     _isPoseStale = true;
     for (const auto& child : _children) {
         child->MarkPoseStale();
+    }
+}
+
+void SceneObject::MarkPoseDoubtful() {
+    // All below a doubtful or stale object are doubtful or stale already.
+    if (_isPoseStale || _isPoseDoubtful) return;
+    _isPoseDoubtful = true;
+    for (const auto& child : _children) {
+        child->MarkPoseDoubtful();
     }
 }
 

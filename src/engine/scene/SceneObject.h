@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -15,6 +16,17 @@ class Scene;
 
 /// Which of an object's poses stays as it is when the object gets another parent.
 enum class Keep { WorldPose, LocalPose };
+
+/// Sets the local poses of some objects only once one of them, or an object below them, is asked
+/// for its pose: an animator need not move the limbs that nobody looks at or aims from.
+class PoseSource {
+public:
+    /// Sets the poses owed, if any are, as they would have been set when the debt was made.
+    virtual void MakePose() = 0;
+
+protected:
+    ~PoseSource() = default;
+};
 
 /// A node of a scene: a name, a pose relative to its parent, ordered components and ordered
 /// children. Remember one only through a `Ref`.
@@ -95,16 +107,16 @@ public:
 
     // Pose relative to the parent
 
-    Vec3 LocalPosition() const { return _localPosition; }
-    Quat LocalRotation() const { return _localRotation; }
-    Vec3 LocalScale() const { return _localScale; }
-    Vec3 LocalEuler() const { return ToEuler(_localRotation); }
+    Vec3 LocalPosition() const { return LocalPose()._localPosition; }
+    Quat LocalRotation() const { return LocalPose()._localRotation; }
+    Vec3 LocalScale() const { return LocalPose()._localScale; }
+    Vec3 LocalEuler() const { return ToEuler(LocalRotation()); }
     void SetLocalPosition(Vec3 position);
     void SetLocalRotation(Quat rotation);
     void SetLocalScale(Vec3 scale);
     void SetLocalEuler(Vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
     /// Turns about its own axes by Euler angles.
-    void Rotate(Vec3 degrees) { SetLocalRotation(_localRotation * FromEuler(degrees)); }
+    void Rotate(Vec3 degrees) { SetLocalRotation(LocalRotation() * FromEuler(degrees)); }
 
     // Pose in the world
 
@@ -134,6 +146,12 @@ public:
     Vec3 DirectionToWorld(Vec3 local) const { return Rotation() * local; }
     Vec3 DirectionToLocal(Vec3 world) const { return Inverse(Rotation()) * world; }
 
+    /// Leaves the local pose to `source` until it is asked for, here or below; until then the
+    /// pose is as it was. One source at a time: the debt of another is settled first.
+    void OwePose(PoseSource& source);
+    /// Takes back the debt, if `source` holds it, and leaves the pose as it stands.
+    void ForgivePose(const PoseSource& source);
+
 private:
     friend class ComponentFinder<SceneObject>;
     friend class Lifecycle;
@@ -148,11 +166,16 @@ private:
 
     const SceneObject& SearchStart() const { return *this; }
     const Pose& WorldPose() const {
-        if (_isPoseStale) RefreshPose();
+        if (_isPoseStale || _isPoseDoubtful) RefreshPose();
         return _pose;
+    }
+    const SceneObject& LocalPose() const {
+        if (_poseSource) std::exchange(_poseSource, nullptr)->MakePose();
+        return *this;
     }
     void RefreshPose() const;
     void MarkPoseStale();
+    void MarkPoseDoubtful();
 
     void MarkStructureChanged();
     void Adopt(std::unique_ptr<SceneObject> child);
@@ -180,6 +203,9 @@ private:
     Vec3 _localScale{1.0f};
     mutable Pose _pose;
     mutable bool _isPoseStale = true;
+    /// This object or one above may owe its pose to a source; all below are doubtful or stale.
+    mutable bool _isPoseDoubtful = false;
+    mutable PoseSource* _poseSource = nullptr;
     std::uint64_t _structureVersion = 0;
 };
 

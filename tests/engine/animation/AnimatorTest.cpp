@@ -92,6 +92,35 @@ TEST_F(AnimatorTest, PlaysByNameAtAnySpeedAndStartsAfreshWhenActivated) {
     EXPECT_EQ(Events(), 1);
 }
 
+TEST_F(AnimatorTest, JointsLeftUnaskedArePosedAsIfEveryFrameOnceAskedFromBelow) {
+    AddFile("sway.json", R"({"states": {"Sway": {"clip": {"seconds": 1, "loops": true, "joints": {
+        "Body": {"position": [[0, 0, 0, 0]]}, "Arm": {"rotation": [[0, 0, 0, 0], [1, 0, 360, 0]]}}}}}})");
+    const auto dancer = [] {
+        return &Spawn(R"({"Animator": {"controller": "sway.json"}, "children": {"Body": {
+            "position": [0, 1, 0], "children": {"Arm": {"children": {"Hand": {"position": [0, 0, 1]}}}}}}})");
+    };
+    SceneObject& watched = *dancer();
+    SceneObject& unwatched = *dancer();
+    const SceneObject& hand = *watched.FindChild("Body/Arm/Hand");
+    const SceneObject& body = *watched.FindChild("Body");
+    Step();
+    const std::uint32_t bodyVersion = body.PoseVersion();
+    for (int frame = 0; frame < 15; ++frame) {
+        Step();
+        hand.Position();
+    }
+    EXPECT_EQ(unwatched.FindChild("Body/Arm/Hand")->Position(), hand.Position());
+    const float yaw = 96.0f * DegToRad;
+    EXPECT_LT(Distance(hand.Position(), {std::sin(yaw), 1, std::cos(yaw)}), 1e-4f);
+    // The body's track holds it still, so those who keep a copy of its pose need not renew it.
+    EXPECT_EQ(body.PoseVersion(), bodyVersion);
+
+    // What is set after the animator's step stands.
+    Step();
+    unwatched.FindChild("Body/Arm")->SetLocalRotation(NoRotation);
+    EXPECT_EQ(unwatched.FindChild("Body/Arm/Hand")->Position(), Vec3(0, 1, 1));
+}
+
 TEST_F(AnimatorTest, UnsoundControllersAreErrorsThatNameThePlace) {
     for (
         const char* const text :
