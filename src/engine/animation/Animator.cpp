@@ -55,7 +55,10 @@ void Animator::Describe(TypeBuilder<Animator>& type) {
 
 void Animator::SetFloat(std::string_view name, float value) {
     if (!_controller) return;
-    if (const auto index = _controller->FindParameter(name)) Parameters()[*index] = value;
+    const auto index = _controller->FindParameter(name);
+    if (!index || Parameters()[*index] == value) return;
+    Parameters()[*index] = value;
+    _mayTransit = true;
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -128,6 +131,7 @@ void Animator::Step(float seconds) {
     const float to = from + bounded(seconds * _speed * pace);
     const bool reachesEnd = to >= length;
     _time = loops ? Repeat(to, length) : std::min(to, length);
+    _mayTransit |= reachesEnd && !_hasPlayedOnce;
     _hasPlayedOnce |= reachesEnd;
     _isSettled = _hasPlayedOnce && !loops && _fadeTime >= _fadeSeconds;
     OwePose();
@@ -139,6 +143,8 @@ void Animator::Step(float seconds) {
 }
 
 void Animator::FollowTransitions() {
+    // What none allowed stays forbidden until a parameter changes or the clip has played once.
+    if (!std::exchange(_mayTransit, false)) return;
     for (const AnimationController::Transition& transition : State().transitions) {
         if (!Allows(transition)) continue;
         for (const AnimationController::Condition& condition : transition.conditions) {
@@ -165,6 +171,7 @@ void Animator::Enter(int state, float fadeSeconds) {
     _state = state;
     _time = _fadeTime = 0.0f;
     _hasPlayedOnce = _isSettled = false;
+    _mayTransit = true;
     _fadeSeconds = fadeSeconds;
     for (Joint& joint : _joints) {
         joint.faded = joint.shown;

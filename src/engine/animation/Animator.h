@@ -73,6 +73,8 @@ private:
     /// The clip has ended and its last pose is shown, so there is nothing to do.
     bool _isSettled = false;
     bool _isPoseOwed = false;
+    /// Some transition may have become allowed since they were last weighed.
+    bool _mayTransit = true;
     float _fadeSeconds = 0.0f;
     float _fadeTime = 0.0f;
 };
