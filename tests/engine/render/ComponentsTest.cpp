@@ -1,4 +1,5 @@
 #include "engine/device/Input.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshRenderer.h"
@@ -19,6 +20,14 @@ protected:
         std::vector<EffectQuad> quads;
         effect.CollectQuads(wind, quads);
         return quads;
+    }
+    static void Picture() { Graphics::Get().PictureComing.Raise(); }
+    /// As the game plays, with a picture every frame.
+    void Show(float seconds) {
+        for (int frame = 0; frame < RoundToInt(seconds * 60.0f); ++frame) {
+            Step();
+            Picture();
+        }
     }
 };
 
@@ -56,15 +65,18 @@ TEST_F(ComponentsTest, ABurstFliesFromWhereItsObjectWasPutAndPlaysAgainWhenActiv
         "lifetime": 2, "speed": 10, "spread": 0, "gravity": 10}})");
     const ParticleSystem& system = *object.Find<ParticleSystem>();
     object.SetPosition({7, 0, 0});
+    // Born at the first picture, a second late, the burst is where it would have been.
     Step(61);
+    EXPECT_EQ(system.ParticleCount(), 0);
+    Picture();
     ASSERT_EQ(system.ParticleCount(), 5);
     EXPECT_LT(Distance(QuadsOf(system)[0].position, {7, 5, 0}), 0.1f);
-    Play(1.1f);
+    Show(1.1f);
     EXPECT_FALSE(system.IsPlaying());
 
     object.SetActive(false);
     object.SetActive(true);
-    Step();
+    Show(1.0f / 60.0f);
     EXPECT_EQ(system.ParticleCount(), 5);
     EXPECT_EQ(Random().Bits(), nextLuck);
 }
@@ -74,19 +86,40 @@ TEST_F(ComponentsTest, EmissionFollowsItsSwitchAndStopReachesChildren) {
         "children": {"Sparks": {"ParticleSystem": {"rate": 90, "maxParticles": 8}}}})");
     ParticleSystem& smoke = *object.Find<ParticleSystem>();
     const ParticleSystem& sparks = *object.Child(0).Find<ParticleSystem>();
-    Play(3);
+    Show(3);
     EXPECT_NEAR(smoke.ParticleCount(), 20, 1);
     EXPECT_EQ(sparks.ParticleCount(), 8);
     EXPECT_NEAR(QuadsOf(smoke, {4, 0, 0}).front().position.x, 4.0f, 0.4f);
 
     smoke.SetEmissionEnabled(false);
-    Play(1.1f);
+    Show(1.1f);
     EXPECT_EQ(smoke.ParticleCount(), 0);
     EXPECT_TRUE(smoke.IsPlaying());
     smoke.Stop();
     smoke.Clear();
-    Step();
+    Show(1.0f / 60.0f);
     EXPECT_FALSE(sparks.IsPlaying());
+}
+
+TEST_F(ComponentsTest, ALongWaitForAPictureBearsOnlyWhatStillLivesAlongTheWay) {
+    SceneObject& object =
+        Spawn(R"({"ParticleSystem": {"rate": 20, "lifetime": 1, "speed": 0, "size": 1}})");
+    const ParticleSystem& dust = *object.Find<ParticleSystem>();
+    Show(1.0f / 60.0f);
+    for (int frame = 1; frame <= 180; ++frame) {
+        object.SetPosition({frame * 0.5f, 0, 0});
+        Step();
+    }
+    EXPECT_EQ(dust.ParticleCount(), 0);
+    Picture();
+    EXPECT_NEAR(dust.ParticleCount(), 20, 1);
+    float least = Infinity;
+    for (const EffectQuad& quad : QuadsOf(dust)) {
+        least = std::min(least, quad.position.x);
+        EXPECT_LE(quad.position.x, 90.0f);
+    }
+    // The last second of the way, 30 m.
+    EXPECT_NEAR(least, 60.0f, 2.0f);
 }
 
 TEST_F(ComponentsTest, ATrailKeepsItsLengthAndDoesNotBridgeAClear) {

@@ -1,6 +1,7 @@
 #include "engine/render/components/ParticleSystem.h"
 
 #include "engine/render/Graphics.h"
+#include "engine/scene/World.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 
 namespace engine {
@@ -21,6 +22,36 @@ Vec3 Scatter(Vec3 axis, float spread, RandomSource& random) {
 }
 
 } // namespace
+
+/// The running systems and those that owe particles: before each picture they bear them.
+class ParticleSystem::Births : public System {
+public:
+    Births() { Graphics::Get().PictureComing.Add(this, &Births::BearAll); }
+
+    void Add(ParticleSystem& system) {
+        if (!std::exchange(system._isListed, true)) _systems.push_back(&system);
+    }
+    void Remove(ParticleSystem& system) {
+        if (!std::exchange(system._isListed, false)) return;
+        std::ranges::replace(_systems, &system, static_cast<ParticleSystem*>(nullptr));
+    }
+
+private:
+    void BearAll() {
+        for (ParticleSystem*& system : _systems) {
+            if (!system) continue;
+            system->BearOwed();
+            if (system->_isRunning) {
+                system->_lastPosition = system->Object().Position();
+            } else {
+                std::exchange(system, nullptr)->_isListed = false;
+            }
+        }
+        std::erase(_systems, nullptr);
+    }
+
+    std::vector<ParticleSystem*> _systems;
+};
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
     type.Extends<Effect>()
@@ -73,6 +104,9 @@ void ParticleSystem::Stop() {
 void ParticleSystem::Clear() {
     for (ParticleSystem* const system : FindAllBelow<ParticleSystem>()) {
         system->_particles.clear();
+        system->_owedSeconds = 0.0f;
+        system->_owedFrames = 0;
+        system->_owedBurst.reset();
     }
 }
 
@@ -145,13 +179,15 @@ void ParticleSystem::OnActivated() {
 void ParticleSystem::OnDeactivated() {
     Effect::OnDeactivated();
     _isRunning = false;
-    _particles.clear();
+    Clear();
+    World::Get<Births>().Remove(*this);
 }
 
 void ParticleSystem::Start() {
     _isRunning = true;
     _elapsed.reset();
     _owed = 0.0f;
+    World::Get<Births>().Add(*this);
 }
 
 void ParticleSystem::OnLateFrame() {
@@ -169,24 +205,37 @@ void ParticleSystem::OnLateFrame() {
     }
     const float from = *_elapsed;
     _elapsed = from + Time::Delta();
-    if (_isEmissionEnabled && *_elapsed > 0.0f) Advance(from, *_elapsed);
-    _lastPosition = Object().Position();
+    if (_isEmissionEnabled && *_elapsed > 0.0f) Owe(from, *_elapsed);
 
     if (*_elapsed < _duration) return;
     _isRunning = _loops;
     _elapsed = Repeat(*_elapsed, _duration);
 }
 
-void ParticleSystem::Advance(float from, float to) {
+void ParticleSystem::Owe(float from, float to) {
+    _owedSeconds += (_loops ? to : std::min(to, _duration)) - std::max(from, 0.0f);
+    ++_owedFrames;
+    if (from <= 0.0f || (_loops && to > _duration)) _owedBurst = Time::Precise();
+}
+
+void ParticleSystem::BearOwed() {
+    if (_owedFrames == 0) return;
+    // Of a long wait without pictures, only the particles that would still live are born, along
+    // the stretch of the way that they would have been born on.
+    const float longestLife = std::max(_lifetime.x, _lifetime.y);
+    const float owed = std::exchange(_owedSeconds, 0.0f);
+    const int frames = std::exchange(_owedFrames, 0);
+    const float seconds = frames > 1 ? std::min(owed, longestLife) : owed;
+    const std::optional<double> burstTime = std::exchange(_owedBurst, std::nullopt);
+
     const Vec3 position = Object().Position();
     const float moved = Distance(position, _lastPosition);
-    const Vec3 wakeStart = moved < LongestWake ? _lastPosition : position;
-    const float seconds = (_loops ? to : std::min(to, _duration)) - std::max(from, 0.0f);
+    Vec3 wakeStart = moved < LongestWake * static_cast<float>(frames) ? _lastPosition : position;
+    if (seconds < owed) wakeStart = Lerp(position, wakeStart, seconds / owed);
     _owed += _rate * seconds + _ratePerMetre * Distance(wakeStart, position);
 
     const int steady = std::min(FloorToInt(_owed), _maxParticles);
-    const int burst =
-        from <= 0.0f || (_loops && to > _duration) ? std::min(_burst, _maxParticles) : 0;
+    const int burst = burstTime ? std::min(_burst, _maxParticles) : 0;
     _owed = glm::fract(_owed);
     if (steady + burst <= 0) return;
 
@@ -194,8 +243,9 @@ void ParticleSystem::Advance(float from, float to) {
     std::erase_if(_particles, [&](const Particle& particle) {
         return now - particle.birth >= particle.lifetime;
     });
+    const float burstAge = burstTime ? static_cast<float>(now - *burstTime) : 0.0f;
     for (int i = 0; i < burst; ++i) {
-        Emit(0.0f, position);
+        Emit(burstAge, position);
     }
     // Spread over the frame, so that a fast emitter leaves a line rather than clumps.
     for (int i = 0; i < steady; ++i) {

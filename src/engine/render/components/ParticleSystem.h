@@ -8,7 +8,9 @@
 namespace engine {
 
 /// Smoke, fire, dust, sparks, spray or snow. A particle is only the record of its birth: where it
-/// is now follows from its age, so nothing is spent on moving particles that nobody draws.
+/// is now follows from its age, so nothing is spent on moving particles that nobody draws. They
+/// are born just before a picture, those of all the frames since the last one at once, so nothing
+/// is spent on them either until a picture comes.
 ///
 /// The object's scale multiplies all lengths. Deactivation removes the particles.
 class ParticleSystem : public Effect {
@@ -37,6 +39,8 @@ public:
     void CollectQuads(Vec3 wind, std::vector<EffectQuad>& quads) const override;
 
 private:
+    class Births;
+
     struct Particle {
         double birth;
         float lifetime;
@@ -55,8 +59,10 @@ private:
     void OnLateFrame() override;
 
     void Start();
-    /// Bears what is due between two moments of the run, in seconds from its start.
-    void Advance(float from, float to);
+    /// Notes what is due between two moments of the run, in seconds from its start.
+    void Owe(float from, float to);
+    /// Bears what is owed, along the way from where the last picture saw the system.
+    void BearOwed();
     void Emit(float age, Vec3 place);
     float Pick(Vec2 range) { return _random.Range(range.x, range.y); }
     Color ColorAt(float life) const;
@@ -101,6 +107,14 @@ private:
     /// None until the first late frame of a run, when the object has been put in its place.
     std::optional<float> _elapsed;
     float _owed = 0.0f;
+    /// Seconds of the run, and frames, whose particles are yet to be born.
+    float _owedSeconds = 0.0f;
+    int _owedFrames = 0;
+    /// When the last burst that is yet to be born was due.
+    std::optional<double> _owedBurst;
+    /// In the list of `Births`.
+    bool _isListed = false;
+    /// Where the system was at the last picture.
     Vec3 _lastPosition{};
     RandomSource _random;
     std::vector<Particle> _particles;
