@@ -32,11 +32,13 @@ TaskResult CheckEvade::OnTaskTick() {
     return TaskResult::Success;
 }
 
-bool CheckEvade::IsPositionSafe(Vec3 pos) const {
-    return !Manifest().AreVehiclesInLineOfSight(Enemy(), pos, VehicleSightRange);
+bool CheckEvade::IsPositionSafe(Vec3 pos) {
+    Unit* const seer = Manifest().VehicleInLineOfSight(Enemy(), pos, VehicleSightRange, _seer);
+    if (seer) _seer = seer;
+    return !seer;
 }
 
-std::optional<Vec3> CheckEvade::FindSafePosition(float radius) const {
+std::optional<Vec3> CheckEvade::FindSafePosition(float radius) {
     for (int attempt = 0; attempt < SearchTries; ++attempt) {
         const float distance = Random().Range(0.25f * radius, radius);
         const Vec3 direction = AngleAxis(Random().Range(0.0f, 360.0f), Axis::Up) * Axis::Right;

@@ -9,11 +9,14 @@ namespace Zelkova {
 class CheckEvade : public TargetingTask {
     engine::TaskResult OnTaskTick() override;
 
-    bool IsPositionSafe(engine::Vec3 pos) const;
-    std::optional<engine::Vec3> FindSafePosition(float radius) const;
+    bool IsPositionSafe(engine::Vec3 pos);
+    std::optional<engine::Vec3> FindSafePosition(float radius);
     void Stop();
 
     std::optional<engine::Vec3> _safePosition;
+    /// The enemy vehicle that last saw the unit or a place weighed for it, which is likely to
+    /// see the next.
+    engine::Ref<Unit> _seer;
 };
 
 } // namespace Zelkova

@@ -153,12 +153,20 @@ Unit* UnitManifest::GetClosestInArcWithLineOfFire(int forceIndex, Vec3 from, Vec
         .unit;
 }
 
-bool UnitManifest::AreVehiclesInLineOfSight(int forceIndex, Vec3 from, float maxDistance) const {
-    return std::ranges::any_of(_units, [&](const Unit* unit) {
+Unit* UnitManifest::VehicleInLineOfSight(int forceIndex, Vec3 from, float maxDistance,
+                                         const Unit* likely) const {
+    const auto sees = [&](const Unit* unit) {
         if (!unit || unit->ForceIndex() != forceIndex || !IsVehicle(*unit)) return false;
         const Vec3 top = unit->AimHigh().Position();
         return Distance(from, top) <= maxDistance && IsInSight(from, top);
-    });
+    };
+    for (Unit* const unit : _units) {
+        if (unit == likely && sees(unit)) return unit;
+    }
+    for (Unit* const unit : _units) {
+        if (unit != likely && sees(unit)) return unit;
+    }
+    return nullptr;
 }
 
 } // namespace Zelkova

@@ -50,7 +50,14 @@ public:
     GetClosestUnfortifiedInLineOfSight(int forceIndex, engine::Vec3 from,
                                        float vehicleDistanceFactor,
                                        float range = std::numeric_limits<float>::infinity()) const;
-    bool AreVehiclesInLineOfSight(int forceIndex, engine::Vec3 from, float maxDistance) const;
+    bool AreVehiclesInLineOfSight(int forceIndex, engine::Vec3 from, float maxDistance) const {
+        return VehicleInLineOfSight(forceIndex, from, maxDistance) != nullptr;
+    }
+    /// One of the force's vehicles within `maxDistance` whose sight reaches `from`, or none.
+    /// `likely` is asked first: the one that saw a place nearby a moment ago spares the rays to
+    /// the others.
+    Unit* VehicleInLineOfSight(int forceIndex, engine::Vec3 from, float maxDistance,
+                               const Unit* likely = nullptr) const;
 
     // Measured to their centre aim points. A unit whose root lies beyond `rootRange` may be found
     // as none, as above.
