@@ -32,11 +32,13 @@ bool IsUnharmed(const Unit& unit) {
                                &VehicleComponent::IsAlive);
 }
 
-/// Such a unit halts, but keeps its path.
+/// Such a unit halts, but keeps its path. The nearest enemy in sight decides, and one beyond the
+/// range decides as none would, so no ray goes to those beyond it.
 bool IsFighting(const Unit& unit) {
+    const float range = unit.PreferredEngagementRange();
     const auto seen = Services::Find<UnitManifest>()->GetClosestInLineOfSight(
-        unit.EnemyForceIndex(), unit.AimHigh().Position());
-    return seen.distance <= unit.PreferredEngagementRange();
+        unit.EnemyForceIndex(), unit.AimHigh().Position(), false, 1.0f, range);
+    return seen.distance <= range;
 }
 
 } // namespace
