@@ -80,9 +80,12 @@ void Navigation::Run(Phase phase) {
     UpdateMeshes();
 
     int renewalsLeft = RenewalsPerFrame;
-    for (NavigationAgent* const agent : _agents) {
+    _crowd.Gather(_agents);
+    for (std::size_t index = 0; index < _agents.size(); ++index) {
+        NavigationAgent* const agent = _agents[index];
         if (agent->IsRouteOutdated() && renewalsLeft-- <= 0) continue;
-        agent->Step(Time::Delta(), _agents);
+        agent->Step(Time::Delta(), _crowd);
+        _crowd.Follow(index);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/navigation/AgentKind.h"
+#include "engine/navigation/Crowd.h"
 #include "engine/navigation/Footprint.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/System.h"
@@ -55,6 +56,7 @@ private:
     std::vector<Footprint> _solids;
     bool _haveHolesChanged = false;
     std::vector<NavigationAgent*> _agents;
+    Crowd _crowd;
     std::vector<NavigationObstacle*> _obstacles;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/navigation/NavigationAgent.h"
 
+#include "engine/navigation/Crowd.h"
 #include "engine/navigation/Navigation.h"
 #include "engine/navigation/Route.h"
 #include "engine/scene/World.h"
@@ -27,6 +28,8 @@ constexpr float FullJostleOverlap = 0.2f;
 constexpr float MaxJostleDelay = 0.8f;
 /// How far around a taken destination latecomers gather.
 constexpr float GatheringRadius = 3.0f;
+/// Metres beyond where those that count can stand, against rounding.
+constexpr float ReachMargin = 1.0f;
 
 } // namespace
 
@@ -113,7 +116,7 @@ void NavigationAgent::Warp(Vec3 position) {
     Object().SetPosition(position);
 }
 
-void NavigationAgent::Step(float seconds, std::span<NavigationAgent* const> agents) {
+void NavigationAgent::Step(float seconds, Crowd& crowd) {
     if (!RenewRoute()) {
         _position = ToGround(Object().Position());
         return;
@@ -129,7 +132,10 @@ void NavigationAgent::Step(float seconds, std::span<NavigationAgent* const> agen
         _velocity = {};
         return;
     }
-    Advance(seconds, agents);
+    // Those beyond the farthest that it gives way to or makes room for do not count.
+    const float reach = 2.0f * (_radius + crowd.LargestRadius()) +
+                        std::abs(_speed) * LookAheadSeconds + ReachMargin;
+    Advance(seconds, crowd.Near(_position, reach));
     MoveObject(seconds);
 }
 

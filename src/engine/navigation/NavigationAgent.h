@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Crowd;
 class Route;
 
 /// A point that finds its way over the navigation mesh and steers around other agents. It takes its
@@ -45,6 +46,7 @@ public:
     void Warp(Vec3 position);
 
 private:
+    friend class Crowd;
     friend class Navigation;
 
     void OnActivated() override;
@@ -56,7 +58,7 @@ private:
     bool IsRouteOutdated();
     /// Catches up with changes to the mesh; returns whether it is still on it.
     bool RenewRoute();
-    void Step(float seconds, std::span<NavigationAgent* const> agents);
+    void Step(float seconds, Crowd& crowd);
     void Advance(float seconds, std::span<NavigationAgent* const> agents);
     void TakeShortCuts();
     Vec2 SteerAround(Vec2 direction, std::span<NavigationAgent* const> agents) const;

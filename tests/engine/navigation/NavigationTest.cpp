@@ -3,11 +3,13 @@
 #include "assets/terrain/TerrainBaker.h"
 #include "engine/core/Error.h"
 #include "engine/core/Random.h"
+#include "engine/navigation/Crowd.h"
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/navigation/NavigationObstacle.h"
 #include "engine/navigation/NavigationSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/terrain/Grid.h"
 #include "engine/terrain/Terrain.h"
 #include "support/SampleTerrain.h"
 #include "support/WorldTest.h"
@@ -143,6 +145,44 @@ TEST_F(Paths, APointThatRunsAheadKeepsItsPathWhenPulledBack) {
     EXPECT_NEAR(agent.RemainingDistance(), whole, 0.5f);
     EXPECT_TRUE(PlayUntil([&] { return !agent.HasPath(); }, 25.0f));
     EXPECT_LT(Distance(agent.NextPosition(), {0, 0, 60}), 0.2f);
+}
+
+TEST_F(Paths, TheCrowdFindsAllWithinReachInTheOrderOfTheList) {
+    AddPlain();
+    RandomSource random(5);
+    std::vector<NavigationAgent*> agents;
+    for (int index = 0; index < 60; ++index) {
+        agents.push_back(
+            &AddAgent({random.Range(-100.0f, 100.0f), 0, random.Range(-100.0f, 100.0f)},
+                      index % 7 ? "{}" : R"({"kind": "Vehicle", "radius": 3})"));
+    }
+    Step();
+    Crowd crowd;
+    crowd.Gather(agents);
+    EXPECT_EQ(crowd.LargestRadius(), 3.0f);
+
+    const auto check = [&](Vec3 center, float reach) {
+        const std::span<NavigationAgent* const> near = crowd.Near(ToGround(center), reach);
+        EXPECT_TRUE(std::ranges::is_sorted(near, {}, [&](const NavigationAgent* agent) {
+            return std::ranges::find(agents, agent) - agents.begin();
+        }));
+        for (NavigationAgent* const agent : agents) {
+            if (Length(ToGround(agent->NextPosition() - center)) > reach) continue;
+            EXPECT_NE(std::ranges::find(near, agent), near.end()) << reach;
+        }
+        return near.size();
+    };
+    std::size_t found = 0;
+    for (int search = 0; search < 50; ++search) {
+        found += check({random.Range(-110.0f, 110.0f), 0, random.Range(-110.0f, 110.0f)},
+                       random.Range(0.0f, 40.0f));
+    }
+    EXPECT_LT(found, 50u * agents.size() / 4) << "most are passed over";
+    EXPECT_EQ(check({}, Infinity), agents.size());
+
+    agents[3]->SetNextPosition({150, 0, 150});
+    crowd.Follow(3);
+    check({150, 0, 150}, 1.0f);
 }
 
 TEST_F(Paths, AnObstacleClosesTheWayAndOpensItAgain) {
