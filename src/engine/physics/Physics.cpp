@@ -24,6 +24,19 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
                                                {layers, triggers});
 }
 
+std::array<std::optional<RaycastHit>, 2> Physics::RaycastBoth(Vec3 origin, Vec3 direction,
+                                                              float maxDistance,
+                                                              std::array<LayerMask, 2> layers,
+                                                              Triggers triggers) {
+    const Ray ray{origin, Normalized(direction)};
+    if (!IsFinite(origin) || !IsFinite(ray.direction) || IsZero(ray.direction) ||
+        !(maxDistance > 0.0f)) {
+        return {};
+    }
+    return GetSimulation().Colliders().RaycastBoth(
+        ray, std::min(maxDistance, LongestRay), {{{layers[0], triggers}, {layers[1], triggers}}});
+}
+
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, LayerMask layers,
                                               Triggers triggers) {
     if (!IsFinite(center) || !(radius >= 0.0f)) return {};

@@ -3,6 +3,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/scene/System.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -44,6 +45,10 @@ public:
     static std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                              LayerMask layers = AllLayers,
                                              Triggers triggers = Triggers::Include);
+    /// What `Raycast` gives for each of two sets of layers, for about the price of one.
+    static std::array<std::optional<RaycastHit>, 2>
+    RaycastBoth(Vec3 origin, Vec3 direction, float maxDistance, std::array<LayerMask, 2> layers,
+                Triggers triggers = Triggers::Include);
     /// The colliders on `layers` that touch the sphere, in the order of their activation.
     static std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
                                                 LayerMask layers = AllLayers,

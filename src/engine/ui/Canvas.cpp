@@ -78,6 +78,13 @@ std::optional<Ray> Canvas::RayThrough(Vec2 screenPoint) {
     return camera->ViewportPointToRay(screenPoint / Headset::Current().EyeImageSize());
 }
 
+bool Canvas::HasRaycaster() {
+    // Within a walk the index keeps to what it listed before.
+    const bool listsEverything = !_index.IsWalked();
+    const CanvasIndex::Walk walk = _index.Update(Object());
+    return !listsEverything || _index.ListsRaycaster();
+}
+
 void Canvas::UpdateLayout() {
     FitToScreen();
     const CanvasIndex::Walk walk = _index.Update(Object());

@@ -55,6 +55,8 @@ public:
     /// The ray through a pointer position. None in the world without a camera.
     std::optional<Ray> RayThrough(Vec2 screenPoint);
 
+    /// Whether a pointer can reach anything on it, which takes a raycaster.
+    bool HasRaycaster();
     /// Lays out everything on the canvas.
     void UpdateLayout();
     /// Visits the active graphics in the order in which they are drawn.

@@ -23,6 +23,7 @@ CanvasIndex::Walk CanvasIndex::Update(const SceneObject& root) {
     _graphics.clear();
     std::vector<Ranges> ends;
     List(root, ends);
+    _listsRaycaster = std::ranges::any_of(_entries, &Entry::raycaster);
 
     // The shared lists no longer move, so the entries can point into them.
     Ranges start;

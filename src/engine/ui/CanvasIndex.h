@@ -75,6 +75,10 @@ public:
             entry.object == &object && entry.componentCount == object.ComponentCount();
         return isCurrent ? &entry : nullptr;
     }
+    /// Whether an object of the subtree had a raycaster when it was last listed.
+    bool ListsRaycaster() const { return _listsRaycaster; }
+    /// Whether a walk keeps it as it is, so that an update lists nothing afresh.
+    bool IsWalked() const { return _walks > 0; }
     /// The place of the first child of the object at `place`, and of the next sibling of one.
     static int FirstChild(int place) { return place == Unknown ? Unknown : place + 1; }
     int NextSibling(int place) const {
@@ -97,6 +101,7 @@ private:
     std::vector<Entry> _entries;
     std::vector<std::pair<Component*, GraphicScope*>> _scopes;
     std::vector<Graphic*> _graphics;
+    bool _listsRaycaster = false;
     int _walks = 0;
 };
 

@@ -20,10 +20,24 @@ UiSystem::~UiSystem() {
 }
 
 std::vector<Canvas*> UiSystem::RootsInDrawOrder(Vec3 viewer) const {
+    return SortRoots(viewer, false);
+}
+
+std::vector<Canvas*> UiSystem::RootsInDrawOrder() const {
+    const Camera* const camera = Camera::Main();
+    return SortRoots(camera ? camera->Object().Position() : Vec3(), false);
+}
+
+std::vector<Canvas*> UiSystem::RaycastRootsInDrawOrder() const {
+    const Camera* const camera = Camera::Main();
+    return SortRoots(camera ? camera->Object().Position() : Vec3(), true);
+}
+
+std::vector<Canvas*> UiSystem::SortRoots(Vec3 viewer, bool isRaycastOnly) const {
     // Each key is worked out once, rather than at every comparison.
     std::vector<std::pair<std::tuple<bool, int, float>, Canvas*>> roots;
     for (Canvas* canvas : _canvases) {
-        if (&canvas->Root() != canvas) continue;
+        if (&canvas->Root() != canvas || (isRaycastOnly && !canvas->HasRaycaster())) continue;
         const bool isInWorld = canvas->IsWorldSpace();
         const float distance = isInWorld ? Distance(viewer, canvas->Object().Position()) : 0.0f;
         roots.push_back({{!isInWorld, canvas->SortOrder(), -distance}, canvas});
@@ -35,11 +49,6 @@ std::vector<Canvas*> UiSystem::RootsInDrawOrder(Vec3 viewer) const {
         sorted.push_back(canvas);
     }
     return sorted;
-}
-
-std::vector<Canvas*> UiSystem::RootsInDrawOrder() const {
-    const Camera* const camera = Camera::Main();
-    return RootsInDrawOrder(camera ? camera->Object().Position() : Vec3());
 }
 
 void UiSystem::UpdateLayouts() {

@@ -20,12 +20,15 @@ public:
     std::vector<Canvas*> RootsInDrawOrder(Vec3 viewer) const;
     /// The same as seen by the main camera.
     std::vector<Canvas*> RootsInDrawOrder() const;
+    /// Those of them that a pointer can reach.
+    std::vector<Canvas*> RaycastRootsInDrawOrder() const;
 
     /// Brings every layout up to date now, rather than at the end of the frame.
     void UpdateLayouts();
     void CollectOverlays(Vec3 viewer, std::vector<OverlayBatch>& batches) override;
 
 private:
+    std::vector<Canvas*> SortRoots(Vec3 viewer, bool isRaycastOnly) const;
     void Run(Phase phase) override;
 
     std::vector<Canvas*> _canvases;

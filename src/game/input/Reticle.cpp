@@ -66,7 +66,10 @@ void Reticle::Describe(TypeBuilder<Reticle>& type) {
 }
 
 void Reticle::Position(Vec3 origin, Vec3 dir) {
-    const auto hit = Physics::Raycast(origin, dir, _maxDistance, PlacementLayers);
+    Place(origin, dir, Physics::Raycast(origin, dir, _maxDistance, PlacementLayers));
+}
+
+void Reticle::Place(Vec3 origin, Vec3 dir, const std::optional<RaycastHit>& hit) {
     const float distance = hit ? hit->distance : _defaultDistance;
     const float magnifiedScale = _areBinocularsActive ? BinocularsScale : 1.0f;
     Object().SetPosition(origin + dir * distance);
@@ -106,10 +109,21 @@ void Reticle::OnLateFrame() {
 
     _overObject = nullptr;
     _overDisposition = OverObjectDisposition::None;
-    if (_isGaze) Position(ray->origin, ray->direction);
-    if (!_isUiOnly && !_isDevicePlayerDead) PointIntoWorld(*ray);
+    const bool pointsIntoWorld = !_isUiOnly && !_isDevicePlayerDead;
+    const LayerMask pointingLayers = _pickingOrder ? GroundLayers : PointingLayers;
+    if (_isGaze && pointsIntoWorld) {
+        // The two rays set out alike, so one search of the colliders serves both.
+        const auto [placement, pointing] = Physics::RaycastBoth(
+            ray->origin, ray->direction, _maxDistance, {PlacementLayers, pointingLayers});
+        Place(ray->origin, ray->direction, placement);
+        PointIntoWorld(pointing);
+    } else if (_isGaze) {
+        Position(ray->origin, ray->direction);
+    } else if (pointsIntoWorld) {
+        PointIntoWorld(Physics::Raycast(ray->origin, ray->direction, _maxDistance, pointingLayers));
+    }
     if (IsOverUsableControl()) _overDisposition = OverObjectDisposition::Friendly;
-    // Its size was set afresh this frame, by `Position` or by the controller's pointer.
+    // Its size was set afresh this frame, by `Place` or by the controller's pointer.
     if (IsOverUi()) Object().SetLocalScale(Object().LocalScale() * OverPanelScale);
     if (_renderer) _renderer->SetMaterial(CurrentMaterial());
 }
@@ -155,9 +169,7 @@ std::optional<Ray> Reticle::PointingRay() {
                _isGaze ? _transformRoot->Forward() : Normalized(Object().Position() - origin)};
 }
 
-void Reticle::PointIntoWorld(const Ray& ray) {
-    const auto hit = Physics::Raycast(ray.origin, ray.direction, _maxDistance,
-                                      _pickingOrder ? GroundLayers : PointingLayers);
+void Reticle::PointIntoWorld(const std::optional<RaycastHit>& hit) {
     if (!hit) return;
 
     _aimPosition = hit->point;

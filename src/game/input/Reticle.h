@@ -64,7 +64,8 @@ private:
     void SetShown(bool isShown);
 
     std::optional<engine::Ray> PointingRay();
-    void PointIntoWorld(const engine::Ray& ray);
+    void Place(engine::Vec3 origin, engine::Vec3 dir, const std::optional<engine::RaycastHit>& hit);
+    void PointIntoWorld(const std::optional<engine::RaycastHit>& hit);
     void PointAtUnit(Unit& unit);
     void PointAtBuilding(Building& building);
     void PlaceCursor(const engine::RaycastHit& hit);

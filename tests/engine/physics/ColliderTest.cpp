@@ -133,6 +133,54 @@ TEST_F(Colliders, RaysMeetTheGroundWhereItIsSampledAndTreesOnTheirLayer) {
     EXPECT_GE(Spawn(json).Find<Terrain>()->HeightAt({}), 20.0f) << "a new load is unscarred";
 }
 
+TEST_F(Colliders, ARayAgainstTwoSetsOfLayersFindsExactlyWhatTwoRaysFind) {
+    TerrainData data{.heights = HeightField(256.0f, 129),
+                     .treeKinds = {{"Oak.glb", TreeKind::Solid::Trunk, {1, 6, 1}, 10}}};
+    for (int z = 0; z < 129; ++z) {
+        for (int x = 0; x < 129; ++x)
+            data.heights.SetSample(x, z, Random().Range(0.0f, 6.0f));
+    }
+    for (int tree = 0; tree < 40; ++tree) {
+        data.trees.push_back({.position = {Random().Range(-60, 60), 0, Random().Range(-60, 60)}});
+    }
+    AddFile("hills.terrain", data.Serialize());
+    Spawn(R"({"layer": 8, "Terrain": {"data": "hills.terrain"}, "TerrainCollider": {}})");
+    // Spheres that stand for units, and a house of triangles among them.
+    for (int sphere = 0; sphere < 40; ++sphere) {
+        Spawn(R"({"layer": 13, "SphereCollider": {"radius": 3}})")
+            .SetPosition({Random().Range(-60, 60), 6, Random().Range(-60, 60)});
+    }
+    Spawn(
+        R"({"layer": 11, "position": [10, 0, 10], "MeshCollider": {"vertices": [[-8, 0, 0], [0, 12, 0], [8, 0, 0]], "triangles": [0, 1, 2]}})");
+
+    const std::array<LayerMask, 2> pairs[] = {
+        {MaskOf(8) | MaskOf(10) | MaskOf(11) | MaskOf(13), MaskOf(8) | MaskOf(11) | MaskOf(13)},
+        {MaskOf(8) | MaskOf(13), MaskOf(8)},
+        {MaskOf(10), MaskOf(13)},
+        {AllLayers, AllLayers},
+    };
+    const auto same = [](const std::optional<RaycastHit>& a, const std::optional<RaycastHit>& b) {
+        return a.has_value() == b.has_value() &&
+               (!a || (a->point == b->point && a->normal == b->normal &&
+                       a->distance == b->distance && a->collider == b->collider));
+    };
+    int hits = 0;
+    for (int ray = 0; ray < 2000; ++ray) {
+        const Vec3 from(Random().Range(-80, 80), Random().Range(4, 20), Random().Range(-80, 80));
+        const Vec3 toward(Random().Range(-1, 1), Random().Range(-0.4f, 0.1f),
+                          Random().Range(-1, 1));
+        for (const auto& layers : pairs) {
+            const auto both = Physics::RaycastBoth(from, toward, 150.0f, layers);
+            for (int index = 0; index < 2; ++index) {
+                const auto alone = Physics::Raycast(from, toward, 150.0f, layers[index]);
+                ASSERT_TRUE(same(both[index], alone)) << "ray " << ray << ", set " << index;
+                hits += alone.has_value();
+            }
+        }
+    }
+    EXPECT_GT(hits, 8000) << "most rays meet something";
+}
+
 TEST_F(Colliders, TriggersReportEachColliderOfAVehicleAndOtherTriggers) {
     AddPlain();
     auto& gate =

@@ -195,5 +195,37 @@ TEST_F(LayoutTest, ALayoutFollowsTheComponentsThatComeAndGo) {
     EXPECT_EQ(Rectangle::Of(box.Child(0)).Size().y, 50.0f);
 }
 
+TEST_F(LayoutTest, AGroupFollowsItsChildrenAndWhatTheyHold) {
+    SceneObject& list = Spawn(R"({"Canvas": {}, "Rectangle": {"size": [100, 100]}, "children": {
+        "List": {"Rectangle": {"size": [50, 0]}, "VerticalLayout": {}, "SizeToContent": {},
+                 "children": {"A": {"LayoutElement": {"height": 20}},
+                              "B": {"Rectangle": {"size": [50, 10]}}}}}})")
+                            .Child(0);
+    SceneObject& first = list.Child(0);
+    SceneObject& second = list.Child(1);
+    const auto height = [&] {
+        Step();
+        return Rectangle::Of(list).Size().y;
+    };
+    EXPECT_EQ(height(), 30.0f);
+
+    auto& element = second.Add<LayoutElement>();
+    element.SetPreferredHeight(40.0f);
+    EXPECT_EQ(height(), 60.0f);
+    second.SetActive(false);
+    EXPECT_EQ(height(), 20.0f);
+    second.SetActive(true);
+    element.SetEnabled(false);
+    EXPECT_EQ(height(), 30.0f);
+    element.SetEnabled(true);
+    Destroy(element);
+    EXPECT_EQ(height(), 30.0f);
+
+    Destroy(first);
+    EXPECT_EQ(height(), 10.0f);
+    SceneObject::Create("C", &list).Add<LayoutElement>().SetPreferredHeight(5.0f);
+    EXPECT_EQ(height(), 15.0f);
+}
+
 } // namespace
 } // namespace engine

@@ -59,6 +59,36 @@ std::optional<RaycastHit> ColliderSet::Raycast(const Ray& ray, float maxDistance
     return nearest;
 }
 
+std::array<std::optional<RaycastHit>, 2>
+ColliderSet::RaycastBoth(const Ray& ray, float maxDistance, std::array<QueryFilter, 2> filters) {
+    RebuildStale();
+    std::array<std::optional<RaycastHit>, 2> nearest;
+    const auto limit = [&](int index) {
+        return nearest[index] ? nearest[index]->distance : maxDistance;
+    };
+    const auto cast = [&](ColliderProxy& proxy, float within) {
+        const auto hit = CastRay(*proxy.Shape(), proxy.Placed().getWorldTransform(), ray, within);
+        return hit ? std::optional<RaycastHit>(
+                         {ray.At(hit->distance), hit->normal, hit->distance, &proxy.GetCollider()})
+                   : std::nullopt;
+    };
+    // A mesh's or the ground's answer depends on how far the ray still reaches, so one cast
+    // serves both only while both reach as far.
+    ProxyVisitor visitor([&](ColliderProxy& proxy) {
+        const std::array passes{Passes(proxy, filters[0]), Passes(proxy, filters[1])};
+        if (passes[0] && passes[1] && limit(0) == limit(1)) {
+            if (const auto hit = cast(proxy, limit(0))) nearest = {hit, hit};
+            return;
+        }
+        for (int index = 0; index < 2; ++index) {
+            if (!passes[index]) continue;
+            if (const auto hit = cast(proxy, limit(index))) nearest[index] = hit;
+        }
+    });
+    btDbvt::rayTest(_tree.m_root, ToBullet(ray.origin), ToBullet(ray.At(maxDistance)), visitor);
+    return nearest;
+}
+
 std::vector<Collider*> ColliderSet::OverlapSphere(Vec3 center, float radius, QueryFilter filter) {
     RebuildStale();
     std::vector<ColliderProxy*> nearby;

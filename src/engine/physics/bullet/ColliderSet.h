@@ -18,6 +18,9 @@ public:
     explicit ColliderSet(btCollisionWorld& world);
 
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance, QueryFilter filter);
+    /// What `Raycast` finds with each filter, from one search of the tree.
+    std::array<std::optional<RaycastHit>, 2> RaycastBoth(const Ray& ray, float maxDistance,
+                                                         std::array<QueryFilter, 2> filters);
     std::vector<Collider*> OverlapSphere(Vec3 center, float radius, QueryFilter filter);
     /// Replaces the contents of `found` with the proxies whose boxes meet `volume`.
     void Gather(const btDbvtVolume& volume, std::vector<ColliderProxy*>& found);

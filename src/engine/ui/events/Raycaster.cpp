@@ -15,7 +15,7 @@ UiHit Raycaster::CastAll(const PointerEvent& pointer) {
     UiHit foremost;
     const Raycaster* aimed = nullptr;
     std::optional<Ray> ray;
-    for (Canvas* canvas : UiSystem::Get().RootsInDrawOrder()) {
+    for (Canvas* canvas : UiSystem::Get().RaycastRootsInDrawOrder()) {
         canvas->VisitGraphics([&](Graphic& graphic, const GraphicContext& context) {
             if (!context.raycaster || !context.raycaster->IsEnabled()) return;
             if (std::exchange(aimed, context.raycaster) != context.raycaster) {

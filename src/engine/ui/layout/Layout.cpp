@@ -6,20 +6,12 @@ namespace engine {
 namespace {
 
 template <class T>
-T* FindEnabled(const SceneObject& object) {
-    T* const component = object.Find<T>();
+const T* Enabled(const T* component) {
     return component && component->IsEnabled() ? component : nullptr;
 }
 
-std::optional<float> ContentSize(const SceneObject& object, UiAxis axis) {
-    LayoutContent* const content = object.Find<LayoutContent>();
+std::optional<float> ContentSize(LayoutContent* content, UiAxis axis) {
     return content ? content->PreferredSize(axis) : std::nullopt;
-}
-
-void FitToContent(Rectangle& rectangle, UiAxis axis) {
-    const auto* const fitter = FindEnabled<SizeToContent>(rectangle.Object());
-    if (!fitter || !fitter->Fits(axis)) return;
-    if (const auto size = ContentSize(rectangle.Object(), axis)) rectangle.SetSize(axis, *size);
 }
 
 struct Claim {
@@ -27,16 +19,21 @@ struct Claim {
     float flexible = 0.0f;
 };
 
-Claim ClaimOf(Rectangle& item, UiAxis axis) {
-    const auto* const element = FindEnabled<LayoutElement>(item.Object());
+template <class Item>
+Claim ClaimOf(const Item& item, UiAxis axis) {
+    Rectangle& rectangle = *item.rectangle;
+    const auto* const element = Enabled(item.element);
     const float flexible = element ? element->Flexible() : 0.0f;
     if (element && element->Preferred(axis)) return {*element->Preferred(axis), flexible};
-    if (!item.IsStretched(axis)) {
-        FitToContent(item, axis);
-        return {item.SizeOffset()[axis], flexible};
+    if (!rectangle.IsStretched(axis)) {
+        const auto* const fitter = Enabled(item.fitter);
+        const auto size =
+            fitter && fitter->Fits(axis) ? ContentSize(item.content, axis) : std::nullopt;
+        if (size) rectangle.SetSize(axis, *size);
+        return {rectangle.SizeOffset()[axis], flexible};
     }
-    if (const auto size = ContentSize(item.Object(), axis)) {
-        return {*size - item.SizeOffset()[axis], flexible};
+    if (const auto size = ContentSize(item.content, axis)) {
+        return {*size - rectangle.SizeOffset()[axis], flexible};
     }
     return {0.0f, flexible > 0.0f ? flexible : 1.0f};
 }
@@ -129,7 +126,7 @@ std::optional<float> LayoutGroup::PreferredSize(UiAxis axis) {
 }
 
 void LayoutGroup::Arrange(UiAxis axis) {
-    const Items items = ActiveItems();
+    const Items& items = ActiveItems();
     const Rect inner = InnerRect();
     const std::vector<Span> spans = Divide(items, axis, inner.Size()[axis]);
 
@@ -141,25 +138,51 @@ void LayoutGroup::Arrange(UiAxis axis) {
     for (std::size_t index = 0; index < items.size(); ++index) {
         const auto [start, length] = spans[index];
         const float from = low + (axis == HorizontalAxis ? start : used - start - length);
-        items[index]->SetSlot(axis, from, from + length);
+        items[index].rectangle->SetSlot(axis, from, from + length);
     }
 }
 
-LayoutGroup::Items LayoutGroup::ActiveItems() const {
-    Items items;
-    for (SceneObject* child : Object().Children()) {
-        const auto* const element = FindEnabled<LayoutElement>(*child);
-        if (!child->IsActiveSelf() || (element && element->IsIgnored())) continue;
-        items.push_back(&Rectangle::Of(*child));
+const LayoutGroup::Items& LayoutGroup::ActiveItems() {
+    FindChildren();
+    _items.clear();
+    for (Child& child : _children) {
+        if (!child.object->IsActiveSelf()) continue;
+        const auto* const element = Enabled(child.item.element);
+        if (element && element->IsIgnored()) continue;
+        // A child without a rectangle gets one once it takes part, and the children are looked
+        // at again.
+        if (!child.item.rectangle) child.item.rectangle = &Rectangle::Of(*child.object);
+        _items.push_back(child.item);
     }
-    return items;
+    return _items;
+}
+
+void LayoutGroup::FindChildren() {
+    // Unless the version has changed, every child is alive and in its place, and none has gained
+    // a component; one that lost a component has a lower count.
+    const SceneObject& object = Object();
+    const bool isCurrent = object.StructureVersion() == _childrenVersion &&
+                           std::ranges::all_of(_children, [](const Child& child) {
+                               return child.object->ComponentCount() == child.componentCount;
+                           });
+    if (isCurrent) return;
+
+    _childrenVersion = object.StructureVersion();
+    _children.clear();
+    for (int index = 0; index < object.ChildCount(); ++index) {
+        SceneObject& child = object.Child(index);
+        _children.push_back({&child,
+                             child.ComponentCount(),
+                             {child.Find<Rectangle>(), child.Find<LayoutElement>(),
+                              child.Find<SizeToContent>(), child.Find<LayoutContent>()}});
+    }
 }
 
 float LinearLayout::Measure(const Items& items, UiAxis axis) {
     float sum = RunLength(static_cast<int>(items.size()), 0.0f, Spacing(axis));
     float largest = 0.0f;
-    for (Rectangle* item : items) {
-        const float size = ClaimOf(*item, axis).size;
+    for (const Item& item : items) {
+        const float size = ClaimOf(item, axis).size;
         sum += size;
         largest = std::max(largest, size);
     }
@@ -172,8 +195,8 @@ std::vector<LayoutGroup::Span> LinearLayout::Divide(const Items& items, UiAxis a
     std::vector<Claim> claims;
     float spare = room - RunLength(static_cast<int>(items.size()), 0.0f, Spacing(axis));
     float weights = 0.0f;
-    for (Rectangle* item : items) {
-        const Claim& claim = claims.emplace_back(ClaimOf(*item, axis));
+    for (const Item& item : items) {
+        const Claim& claim = claims.emplace_back(ClaimOf(item, axis));
         spare -= claim.size;
         weights += claim.flexible;
     }

@@ -63,7 +63,14 @@ public:
     void Arrange(UiAxis axis);
 
 protected:
-    using Items = std::vector<Rectangle*>;
+    /// An active child that takes part, with what layout asks of it.
+    struct Item {
+        Rectangle* rectangle = nullptr;
+        const LayoutElement* element = nullptr;
+        const SizeToContent* fitter = nullptr;
+        LayoutContent* content = nullptr;
+    };
+    using Items = std::vector<Item>;
     /// A stretch along one axis, counted from the left or from the top.
     struct Span {
         float start = 0.0f;
@@ -77,11 +84,23 @@ protected:
     float Spacing(UiAxis axis) const { return _spacing[axis]; }
 
 private:
-    Items ActiveItems() const;
+    /// What a child had when the children were last looked at.
+    struct Child {
+        SceneObject* object = nullptr;
+        int componentCount = 0;
+        Item item;
+    };
+
+    const Items& ActiveItems();
+    /// Looks at the children afresh, unless none has come, gone or gained a component since.
+    void FindChildren();
 
     Margins _padding;
     Vec2 _spacing{};
     Alignment _alignment{{0.5f, 1.0f}};
+    std::vector<Child> _children;
+    std::uint64_t _childrenVersion = 0;
+    Items _items;
 };
 
 /// Slots one after another. A child gets the size of its `LayoutElement`, else its own fixed size,
