@@ -9,6 +9,10 @@
 
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace playtest {
 
 using namespace engine;
@@ -52,6 +56,11 @@ void Stage::SaveScreenshot(const std::filesystem::path& file) {
     if (Time::Frame() == 0) Step();
     Draw();
     Files::Write(file, _renderer->Capture().EncodePng());
+#ifdef __GLIBC__
+    // The picture and its encoding are the play-tester's own: megabytes that would stay in memory,
+    // in holes of the game's heap, and count as the game's in the next census.
+    malloc_trim(0);
+#endif
 }
 
 void Stage::Draw() {

@@ -3,7 +3,13 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/gl/ScenePainter.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
 #include "engine/scene/content/Content.h"
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace engine {
 namespace {
@@ -114,6 +120,7 @@ private:
     void DrawWorld(const View& view, std::span<const View> eyes, const gl::Detail& detail,
                    bool isSmoothed);
     void CollectOverlays(Vec3 viewer);
+    void HandBackMemory();
 
     gl::Device _device{[](const std::string& file) { return Content::Read("shaders/" + file); }};
     gl::ScenePainter _painter{_device};
@@ -126,6 +133,8 @@ private:
     std::vector<View> _eyes;
     std::vector<OverlayBatch> _overlays;
     bool _isVeiled = false;
+    /// The count of scene replacements when the memory freed for a scene was last handed back.
+    int _handedBackAt = -1;
 };
 
 DrawStats Renderer::Pipeline::Draw(Int2 eyeSize, std::span<const Eye> eyes) {
@@ -159,7 +168,9 @@ DrawStats Renderer::Pipeline::Draw(Int2 eyeSize, std::span<const Eye> eyes) {
     }
     _painter.DrawScreenOverlays(eyeSize, count, _overlays);
     _picture.Resolve();
-    return _device.FinishPicture();
+    const DrawStats stats = _device.FinishPicture();
+    HandBackMemory();
+    return stats;
 }
 
 void Renderer::Pipeline::Show(Int2 surfaceSize) {
@@ -212,6 +223,19 @@ void Renderer::Pipeline::DrawWorld(const View& view, std::span<const View> eyes,
         .Set("eyeWidth", static_cast<float>(_eyeSize.x));
     _device.SetState({.testsDepth = false, .isTwoSided = true});
     _device.DrawUnindexed(_noVertices, 0, 3);
+}
+
+void Renderer::Pipeline::HandBackMemory() {
+    const SceneManager* const scenes = World::Find<SceneManager>();
+    if (!scenes || scenes->ReplacementCount() == _handedBackAt || IsAwaitingGround()) return;
+    _handedBackAt = scenes->ReplacementCount();
+#ifdef __GLIBC__
+    // The scene manager hands back what the old scene freed once the new one has replaced it, but
+    // the new one's first whole picture frees more: the device's copies of the old one's meshes,
+    // textures and ground, and what making its own took. The allocator keeps freed pages between
+    // blocks that live on, where they would stay in memory until the next scene.
+    malloc_trim(0);
+#endif
 }
 
 void Renderer::Pipeline::CollectOverlays(Vec3 viewer) {

@@ -13,6 +13,8 @@
 
 #include <epoxy/gl.h>
 #include <fmt/core.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -452,6 +454,63 @@ TEST_F(RendererTest, ParticlesCoverOrGlowAndHideBehindMeshes) {
     EXPECT_EQ(At({0, 0, 10}), (Pixel{255, 0, 255}));
     EXPECT_EQ(At({6, 0, 15}), Blue);
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+/// The addresses of blocks that were written and freed again, in the middle of the heap.
+std::vector<std::uintptr_t> FreedBlocks(std::size_t size) {
+    // Small enough for the heap, too large for the allocator's caches of small blocks.
+    constexpr int Count = 64;
+    std::vector<char*> blocks;
+    for (int i = 0; i < Count; ++i) {
+        blocks.push_back(static_cast<char*>(std::malloc(size)));
+        std::fill_n(blocks.back(), size, 'x');
+    }
+    // One more that stays, or the freed ones would join the heap's end, which goes back at once.
+    static std::vector<void*> fences;
+    fences.push_back(std::malloc(size));
+    std::vector<std::uintptr_t> addresses;
+    for (char* const block : blocks) {
+        addresses.push_back(reinterpret_cast<std::uintptr_t>(block));
+        std::free(block);
+    }
+    return addresses;
+}
+
+/// Of the pages that lie wholly within the blocks, the share that is in memory.
+double ResidentShare(const std::vector<std::uintptr_t>& blocks, std::size_t size) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    int pages = 0;
+    int resident = 0;
+    for (const std::uintptr_t block : blocks) {
+        for (std::uintptr_t start = (block + page - 1) / page * page; start + page <= block + size;
+             start += page) {
+            unsigned char isResident = 0;
+            mincore(reinterpret_cast<void*>(start), page, &isResident);
+            ++pages;
+            resident += isResident & 1;
+        }
+    }
+    return static_cast<double>(resident) / pages;
+}
+
+TEST_F(RendererTest, TheFirstPictureOfANewSceneHandsBackWhatWasFreedBeforeIt) {
+    constexpr std::size_t BlockSize = 32 * 1024;
+    Draw();
+    LoadScene(R"({"children": {"Camera": {"tag": "MainCamera", "Camera": {}}}})");
+    // The scene manager has handed memory back by the end of this frame.
+    Step();
+
+    std::vector<std::uintptr_t> freed = FreedBlocks(BlockSize);
+    EXPECT_GT(ResidentShare(freed, BlockSize), 0.9);
+    Draw();
+    EXPECT_LT(ResidentShare(freed, BlockSize), 0.5);
+
+    // Handing back is for a new scene, not for every picture.
+    freed = FreedBlocks(BlockSize);
+    Draw();
+    EXPECT_GT(ResidentShare(freed, BlockSize), 0.9);
+}
+#endif
 
 } // namespace
 } // namespace engine
