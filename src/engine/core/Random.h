@@ -31,8 +31,8 @@ private:
     std::uint64_t _state = 0;
 };
 
-/// The game's random numbers. Drawing, particles and sound keep sources of their own, so that a
-/// match goes the same way whether or not anybody watches it.
+/// The game's random numbers. Drawing, particles and sound keep sources of their own (sound's is
+/// `SoundRandom()`), so that a match goes the same way whether or not anybody watches or hears it.
 RandomSource& Random();
 
 } // namespace engine

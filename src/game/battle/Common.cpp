@@ -1,8 +1,8 @@
 #include "game/battle/Common.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundRandom.h"
 #include "engine/behavior/BehaviorTree.h"
-#include "engine/core/Random.h"
 #include "engine/render/components/Camera.h"
 #include "engine/terrain/Terrain.h"
 
@@ -31,7 +31,7 @@ void Say(AudioSource* voice, const ClipPtr& clip) {
 }
 
 void SayOneOf(AudioSource* voice, const std::vector<ClipPtr>& clips) {
-    if (voice && !clips.empty()) voice->PlayOneShot(Random().Pick(clips));
+    if (voice && !clips.empty()) voice->PlayOneShot(SoundRandom().Pick(clips));
 }
 
 float GroundHeight(Vec3 point) {

@@ -1,7 +1,7 @@
 #include "game/battle/support/AAGun.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Random.h"
+#include "engine/audio/SoundRandom.h"
 #include "engine/scene/Services.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/support/Airplane.h"
@@ -41,7 +41,7 @@ void AAGun::OnFirstFrame() {
 
 Routine AAGun::WatchSky() {
     while (true) {
-        co_await Yielders::WaitSeconds(_burstPeriod * Random().Range(0.85f, 1.5f));
+        co_await Yielders::WaitSeconds(_burstPeriod * SoundRandom().Range(0.85f, 1.5f));
         if (Airplane* const plane = FirstPlane()) co_await FireBurst(plane);
         co_await NextFrame();
     }
@@ -57,7 +57,8 @@ Routine AAGun::FireBurst(Ref<Airplane> plane) {
 
 void AAGun::FireTracer(const SceneObject& plane) const {
     const Vec3 aim = plane.Position() + plane.Forward() * LeadDistance;
-    const Vec3 direction = Normalized(aim - Object().Position()) + Random().OnUnitSphere() * Spread;
+    const Vec3 direction =
+        Normalized(aim - Object().Position()) + SoundRandom().OnUnitSphere() * Spread;
 
     ObjectInstancePool& pool = ObjectInstancePool::GetPool(_projectileTemplate);
     SceneObject& tracer = pool.Get();

@@ -8,7 +8,8 @@ namespace Zelkova {
 class Airplane;
 class ObjectInstancePool;
 
-/// Fires bursts of harmless tracers ahead of the first plane that is on a strafing run.
+/// Fires bursts of harmless tracers ahead of the first plane that is on a strafing run. It is only
+/// seen and heard, so it draws on the sound's random numbers.
 class AAGun : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<AAGun>& type);

@@ -1,7 +1,7 @@
 #include "game/battle/support/Airplane.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Random.h"
+#include "engine/audio/SoundRandom.h"
 #include "engine/scene/Services.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/battle/units/UnitManifest.h"
@@ -108,7 +108,7 @@ Routine Airplane::PlayExitSound() {
 Routine Airplane::PlayMachineGuns() {
     co_await Yielders::WaitSeconds(1.0f);
     for (int burst = 0; burst < MachineGunBursts; ++burst) {
-        co_await Yielders::WaitSeconds(Random().Range(0.5f, 1.0f));
+        co_await Yielders::WaitSeconds(SoundRandom().Range(0.5f, 1.0f));
         PlaySound(_strafeMgSound);
     }
 }

@@ -1,6 +1,7 @@
 #include "game/battle/vehicles/VehicleComponent.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundRandom.h"
 #include "engine/core/Random.h"
 #include "engine/scene/Services.h"
 #include "engine/scene/reflection/TypeBuilder.h"
@@ -77,9 +78,10 @@ void VehicleComponent::TakeDamage(float /*amount*/) {
 void VehicleComponent::CallOutKnockOut() {
     if (!_damageAudioSource || _destroyedClips.empty()) return;
     auto* const audio = Services::Find<AudioUtils>();
-    if (audio && !_expletivePrefixClips.empty() && Random().Value() < ExpletiveChance) {
+    RandomSource& random = SoundRandom();
+    if (audio && !_expletivePrefixClips.empty() && random.Value() < ExpletiveChance) {
         audio->EnqueueClips(_damageAudioSource,
-                            {Random().Pick(_expletivePrefixClips), Random().Pick(_destroyedClips)});
+                            {random.Pick(_expletivePrefixClips), random.Pick(_destroyedClips)});
     } else {
         SayOneOf(_damageAudioSource, _destroyedClips);
     }

@@ -1,7 +1,7 @@
 #include "game/battle/weapons/ZipByManager.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Random.h"
+#include "engine/audio/SoundRandom.h"
 #include "engine/scene/Services.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 
@@ -18,7 +18,7 @@ void ZipByManager::OnCreated() {
 }
 
 void ZipByManager::PlayZipBy(const Projectile& /*projectile*/) {
-    if (!_smallCaliberZipBys.empty()) PlaySound(Random().Pick(_smallCaliberZipBys));
+    if (!_smallCaliberZipBys.empty()) PlaySound(SoundRandom().Pick(_smallCaliberZipBys));
 }
 
 } // namespace Zelkova

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Random.h"
+#include "engine/audio/SoundRandom.h"
 #include "engine/navigation/NavigationAgent.h"
 #include "engine/render/assets/Texture.h"
 #include "engine/scene/Time.h"
@@ -289,9 +289,10 @@ int UnitOrdersViewModel::Acknowledge(int previous) {
     const int count = static_cast<int>(clips.size());
     if (count == 0) return previous;
 
-    int index = Random().Range(0, count);
+    RandomSource& random = SoundRandom();
+    int index = random.Range(0, count);
     while (count > 1 && index == previous) {
-        index = Random().Range(0, count);
+        index = random.Range(0, count);
     }
     Speak(clips[static_cast<std::size_t>(index)]);
     return index;

@@ -1,7 +1,7 @@
 #include "game/shell/audio/SceneAudio.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Random.h"
+#include "engine/audio/SoundRandom.h"
 #include "engine/scene/reflection/TypeBuilder.h"
 #include "game/shell/Messages.h"
 #include "game/shell/utilities/Yielders.h"
@@ -117,10 +117,8 @@ void PlaySoundOnActivate::OnActivated() {
 }
 
 void PlayRandomAudioOnActivate::OnActivated() {
-    // Sound has no say in how a match goes, so it keeps off the game's random numbers.
-    static RandomSource random;
     const std::vector<AudioSource*> sources = FindAll<AudioSource>();
-    if (!sources.empty()) random.Pick(sources)->Play();
+    if (!sources.empty()) SoundRandom().Pick(sources)->Play();
 }
 
 } // namespace Zelkova
