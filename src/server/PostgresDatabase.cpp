@@ -162,17 +162,23 @@ class PostgresConnection final : public Connection {
 public:
     explicit PostgresConnection(const std::string& uri) : _connection(nullptr, &PQfinish) {
         const Options options = Parse(uri);
+        std::string settings = SessionSettings;
         for (const PQconninfoOption* option = options.get(); option->keyword; ++option) {
-            if (std::string_view(option->keyword) == "password" && option->val && *option->val) {
+            const std::string_view keyword = option->keyword;
+            if (!option->val || !*option->val) continue;
+            if (keyword == "password") {
                 throw engine::Error("Give the database's password in PGPASSWORD or a .pgpass file, "
                                     "not in --database");
             }
+            // Those of the URI come after the session's, so that where they name the same setting
+            // the URI's holds, and the rest of the session's stay.
+            if (keyword == "options") settings.append(" ").append(option->val);
         }
-        // The URI's own settings take the place of the first three.
-        const char* const keywords[] = {"connect_timeout", "application_name", "options",
-                                        "dbname",          "client_encoding",  nullptr};
-        const char* const values[] = {"10",        "zelkova-server", SessionSettings,
-                                      uri.c_str(), "UTF8",           nullptr};
+        // The URI's own settings take the place of the first two; the options come after it.
+        const char* const keywords[] = {"connect_timeout", "application_name", "dbname",
+                                        "options",         "client_encoding",  nullptr};
+        const char* const values[] = {"10",   "zelkova-server", uri.c_str(), settings.c_str(),
+                                      "UTF8", nullptr};
         _connection.reset(PQconnectdbParams(keywords, values, 1));
         if (PQstatus(_connection.get()) != CONNECTION_OK) {
             throw Outage("Cannot reach PostgreSQL: {}", OneLine(PQerrorMessage(_connection.get())));

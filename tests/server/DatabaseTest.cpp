@@ -126,4 +126,22 @@ TEST(PostgresStoreTest, ALostConnectionIsMadeAgainAtTheNextStatement) {
     EXPECT_EQ(row.Integer(0), 12);
 }
 
+TEST(PostgresStoreTest, OptionsOfTheUriJoinThoseTheServerSets) {
+    if (!support::PostgresServer::IsInstalled()) {
+        GTEST_SKIP() << "PostgreSQL is not installed: Debian's postgresql package has initdb";
+    }
+    const support::TempFolder folder;
+    const support::PostgresServer postgres;
+    const server::Store store{folder.Path(),
+                              postgres.Uri() + "?options=-c%20statement_timeout%3D7s"};
+    const auto database = Database::Open(store, "notes", {});
+    const auto setting = [&](const char* name) {
+        server::Rows row = database->Query(fmt::format("SHOW {}", name).c_str());
+        return row.Next() ? row.Text(0) : "";
+    };
+    EXPECT_EQ(setting("statement_timeout"), "7s");
+    EXPECT_EQ(setting("default_transaction_read_only"), "on");
+    EXPECT_EQ(setting("plan_cache_mode"), "force_generic_plan");
+}
+
 } // namespace
