@@ -4,6 +4,9 @@
 #include <fmt/format.h>
 #include <libpq-fe.h>
 
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <unordered_map>
@@ -263,13 +266,18 @@ public:
         if (_isReading && std::exchange(_hasReadBatch, true))
             throw BeyondReading("A transaction that reads would take a second round trip");
         std::vector<Queued> batch = std::exchange(_queued, {});
-        // A batch that begins the transaction, or reads, may go again on a new connection: it has
-        // changed nothing.
+        // Before a batch that begins the transaction, or reads, nothing of it has gone, so it may
+        // take a new connection. It may also go again on one if the old is lost while it waits for
+        // the answers, unless it commits: the server may have committed before it was lost.
         const bool isFirst = _begin != nullptr || _isReading;
+        const bool isRepeatable = isFirst && std::ranges::none_of(batch, [](const Queued& queued) {
+                                      return std::string_view(queued.sql) == "COMMIT";
+                                  });
         if (const char* const begin = std::exchange(_begin, nullptr))
             batch.insert(batch.begin(), Queued{begin, nullptr, nullptr});
         for (int attempt = 1;; ++attempt) {
             Drain();
+            if (isFirst && HasServerSpoken()) _isBroken = true;
             if (isFirst && (_isBroken || PQstatus(_connection.get()) != CONNECTION_OK)) Reset();
             std::vector<Expected> expected;
             bool isSent = true;
@@ -278,13 +286,14 @@ public:
             if (!isSent || !PQpipelineSync(_connection.get())) {
                 // What is queued may never be answered, so the connection is given up.
                 _isBroken = true;
-                if (isFirst && attempt == 1) continue;
+                if (isRepeatable && attempt == 1) continue;
                 Require(Result(nullptr, &PQclear));
             }
             for (Expected& awaited : expected)
                 awaited.result = Receive();
             ReceiveSync();
-            if (isFirst && attempt == 1 && PQstatus(_connection.get()) != CONNECTION_OK) continue;
+            if (isRepeatable && attempt == 1 && PQstatus(_connection.get()) != CONNECTION_OK)
+                continue;
             for (Expected& awaited : expected) {
                 if (!awaited.preparedKey.empty() &&
                     PQresultStatus(awaited.result.get()) != PGRES_COMMAND_OK)
@@ -302,6 +311,12 @@ public:
     }
 
 private:
+    /// Between batches the server speaks only to end the connection: it says why and closes it.
+    bool HasServerSpoken() const {
+        char byte = 0;
+        return recv(PQsocket(_connection.get()), &byte, 1, MSG_PEEK | MSG_DONTWAIT) >= 0;
+    }
+
     /// A statement of the batch being gathered, without parameters when it begins or ends a
     /// transaction.
     struct Queued {
