@@ -109,7 +109,8 @@ public:
 
 private:
     void Frame() {
-        if (PumpWindowEvents().isCloseRequested) throw Error("The window was closed");
+        if (PumpWindowEvents(_window.Handle()).isCloseRequested)
+            throw Error("The window was closed");
         if (World::Current().IsQuitRequested()) throw Error("The game quit on its own");
         const std::int64_t before = Time::Frame();
         if (!_loop.RunFrame()) throw Error("The headset ended the game");

@@ -26,8 +26,9 @@ Stopwatch GoLive() {
 }
 
 /// The window's events include SIGINT and SIGTERM, as requests to close.
-bool ShouldGoOn() {
-    return !World::Current().IsQuitRequested() && !PumpWindowEvents().isCloseRequested;
+bool ShouldGoOn(const Window& window) {
+    return !World::Current().IsQuitRequested() &&
+           !PumpWindowEvents(window.Handle()).isCloseRequested;
 }
 
 } // namespace
@@ -38,7 +39,7 @@ void RunOnDesktop(const std::string& title, Int2 size) {
     const Stopwatch clock = GoLive();
 
     World& world = World::Current();
-    for (FramePacer pacer; ShouldGoOn();) {
+    for (FramePacer pacer; ShouldGoOn(window);) {
         const int frames = pacer.TakeDueFrames(clock.Seconds());
         if (frames == 0) {
             const std::chrono::duration<double> idle(pacer.NextFrameTime() - clock.Seconds());
@@ -64,7 +65,7 @@ void RunInHeadset(const std::string& title, Int2 size) {
     GoLive();
 
     // The mirror never waits for the monitor, which would hold back the headset.
-    for (std::int64_t shown = Time::Frame(); ShouldGoOn() && headset.RunFrame();) {
+    for (std::int64_t shown = Time::Frame(); ShouldGoOn(window) && headset.RunFrame();) {
         if (std::exchange(shown, Time::Frame()) == Time::Frame()) continue;
         renderer.Show(window.Size());
         window.Present(false);

@@ -56,14 +56,14 @@ void FeedFinger(const SDL_TouchFingerEvent& finger) {
     InputFeed::SetTouch(finger.fingerId, isLifted ? std::nullopt : std::optional(position));
 }
 
-void FeedWindow(const SDL_WindowEvent& event) {
+void FeedWindow(const SDL_WindowEvent& event, SDL_Window* window) {
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: InputFeed::SetFocus(true); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: InputFeed::SetFocus(false); break;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
         Int2 size;
-        SDL_GetWindowSize(SDL_GetWindowFromID(event.windowID), &size.x, &size.y);
+        SDL_GetWindowSize(window, &size.x, &size.y);
         InputFeed::SetScreenSize(size);
         break;
     }
@@ -71,7 +71,25 @@ void FeedWindow(const SDL_WindowEvent& event) {
     }
 }
 
-void Feed(const SDL_Event& event) {
+/// Zero for an event that names no window.
+Uint32 WindowOf(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: return event.key.windowID;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: return event.button.windowID;
+    case SDL_TEXTINPUT: return event.text.windowID;
+    case SDL_MOUSEMOTION: return event.motion.windowID;
+    case SDL_MOUSEWHEEL: return event.wheel.windowID;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: return event.tfinger.windowID;
+    case SDL_WINDOWEVENT: return event.window.windowID;
+    default: return 0;
+    }
+}
+
+void Feed(const SDL_Event& event, SDL_Window* window) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: FeedKey(KeyAt(event.key.keysym.scancode), event.key.state); break;
@@ -83,18 +101,22 @@ void Feed(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: FeedFinger(event.tfinger); break;
-    case SDL_WINDOWEVENT: FeedWindow(event.window); break;
+    case SDL_WINDOWEVENT: FeedWindow(event.window, window); break;
     default: break;
     }
 }
 
 } // namespace
 
-WindowEvents PumpWindowEvents() {
+WindowEvents PumpWindowEvents(SDL_Window* window) {
     WindowEvents events;
+    const Uint32 own = SDL_GetWindowID(window);
     for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
         events.isCloseRequested |= event.type == SDL_QUIT;
-        Feed(event);
+        // Keys and clicks meant for another window must not play the game, nor its size or focus
+        // stand for the game's.
+        const Uint32 named = WindowOf(event);
+        if (named == 0 || named == own) Feed(event, window);
     }
     SDL_SetRelativeMouseMode(Input::IsMouseCaptured() ? SDL_TRUE : SDL_FALSE);
     return events;
