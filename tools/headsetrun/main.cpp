@@ -142,16 +142,16 @@ private:
 
     /// Points at the visible label with this text and clicks.
     void Press(const std::string& text) {
-        Label* label = nullptr;
+        // Held by a reference, for it may be destroyed while it comes into place.
+        Ref<Label> target;
         Await(fmt::format("\"{}\"", text).c_str(), [&] {
             const auto labels = FindAllInScenes<Label>();
             const auto found = std::ranges::find(labels, text, &Label::ShownText);
-            label = found == labels.end() ? nullptr : *found;
-            return label != nullptr;
+            target = found == labels.end() ? nullptr : *found;
+            return target != nullptr;
         });
         // Let it come fully into place before it is pointed at.
         Wait(SettleSeconds);
-        const Ref<Label> target(label);
         if (!target) throw Error("\"{}\" went away", text);
         const Camera* const camera = Camera::Main();
         if (!camera || !camera->Object().Parent()) throw Error("The view has no rig");
