@@ -96,10 +96,14 @@ private:
     std::size_t _closedSinceTrim = 0;
     std::size_t _closedAtLastSweep = 0;
 
-    boost::asio::io_context _network;
-    boost::asio::ip::tcp::acceptor _acceptor{_network};
-    boost::asio::steady_timer _acceptPause{_network};
-    boost::asio::steady_timer _sweep{_network};
+    /// One for each network thread, so that the threads never queue for one lock; a connection
+    /// stays on the one it was given. The first also accepts and sweeps.
+    std::vector<std::unique_ptr<boost::asio::io_context>> _networks;
+    /// The next to be given a connection; only the accepting thread moves it.
+    std::size_t _nextNetwork = 0;
+    boost::asio::ip::tcp::acceptor _acceptor{*_networks.front()};
+    boost::asio::steady_timer _acceptPause{*_networks.front()};
+    boost::asio::steady_timer _sweep{*_networks.front()};
     std::uint16_t _port = 0;
     std::vector<std::jthread> _networkThreads;
 };

@@ -52,6 +52,14 @@ void ReserveSocketRecords(asio::io_context& network, std::size_t count) {
     }
 }
 
+/// Each is run by one thread only.
+std::vector<std::unique_ptr<asio::io_context>> MakeNetworks(std::size_t threadCount) {
+    std::vector<std::unique_ptr<asio::io_context>> networks;
+    for (std::size_t i = 0; i < std::max<std::size_t>(threadCount, 1); ++i)
+        networks.push_back(std::make_unique<asio::io_context>(1));
+    return networks;
+}
+
 std::size_t OpenFileLimit() {
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
@@ -118,7 +126,8 @@ WebServer::Impl::Impl(const WebSettings& settings)
       _maxConnectionCount(settings.limits.connections > 0
                               ? settings.limits.connections
                               : std::max<std::size_t>(OpenFileLimit(), 2 * ReservedFiles) -
-                                    ReservedFiles) {
+                                    ReservedFiles),
+      _networks(MakeNetworks(settings.networkThreadCount)) {
     if (settings.certificate) _tls.emplace(MakeTls(*settings.certificate));
     try {
         const tcp::endpoint endpoint(asio::ip::make_address(settings.bindAddress), settings.port);
@@ -130,35 +139,42 @@ WebServer::Impl::Impl(const WebSettings& settings)
     } catch (const std::exception&) {
         throw engine::Error("Cannot listen on TCP {}:{}", settings.bindAddress, settings.port);
     }
-    ReserveSocketRecords(_network, std::min(_maxConnectionCount, MaxReservedSocketRecords));
+    const std::size_t records = std::min(_maxConnectionCount, MaxReservedSocketRecords);
+    for (const auto& network : _networks)
+        ReserveSocketRecords(*network, records / _networks.size());
     Accept();
     Sweep();
-    for (std::size_t i = 0; i < std::max<std::size_t>(settings.networkThreadCount, 1); ++i) {
-        _networkThreads.emplace_back([this] { _network.run(); });
+    for (const auto& network : _networks) {
+        // One that holds no connection yet still waits for them.
+        _networkThreads.emplace_back([&network = *network] {
+            const auto idle = asio::make_work_guard(network);
+            network.run();
+        });
     }
 }
 
 WebServer::Impl::~Impl() {
-    _network.stop();
+    for (const auto& network : _networks)
+        network->stop();
     _networkThreads.clear();
     // Answers still being worked out go to sessions that the network holds.
     _routes.Join();
 }
 
 void WebServer::Impl::Accept() {
-    _acceptor.async_accept(asio::make_strand(_network),
-                           [this](beast::error_code error, tcp::socket socket) {
-                               if (error == asio::error::operation_aborted) return;
-                               if (!error) {
-                                   Start(std::move(socket));
-                                   return Accept();
-                               }
-                               // Out of files, most likely: each closing connection frees one.
-                               _acceptPause.expires_after(AcceptPause);
-                               _acceptPause.async_wait([this](beast::error_code failure) {
-                                   if (!failure) Accept();
-                               });
-                           });
+    asio::io_context& network = *_networks[_nextNetwork++ % _networks.size()];
+    _acceptor.async_accept(network, [this](beast::error_code error, tcp::socket socket) {
+        if (error == asio::error::operation_aborted) return;
+        if (!error) {
+            Start(std::move(socket));
+            return Accept();
+        }
+        // Out of files, most likely: each closing connection frees one.
+        _acceptPause.expires_after(AcceptPause);
+        _acceptPause.async_wait([this](beast::error_code failure) {
+            if (!failure) Accept();
+        });
+    });
 }
 
 void WebServer::Impl::Start(tcp::socket socket) {
