@@ -70,6 +70,8 @@ TEST_P(AccountsTest, BoardKeepsEachPlayersBestAndTheEarlierPostWinsATie) {
     EXPECT_THAT(ann.Top(3), ElementsAre("1 Cat 90/90", "2 Bob 50/50", "3 Anna 50/60"));
     EXPECT_THAT(ann.Around(1), ElementsAre("2 Bob 50/50", "3 Anna 50/60", "4 Dan 5/5"));
     EXPECT_THAT(Player("Cat").Around(1), ElementsAre("1 Cat 90/90", "2 Bob 50/50"));
+    EXPECT_THAT(Player("Bob").Around(1), ElementsAre("1 Cat 90/90", "2 Bob 50/50", "3 Anna 50/60"));
+    EXPECT_THAT(Player("Dan").Around(2), ElementsAre("2 Bob 50/50", "3 Anna 50/60", "4 Dan 5/5"));
     EXPECT_THAT(Player("Eve").Around(3), IsEmpty());
     EXPECT_THAT(ann.Top(3, "DaleSolo"), IsEmpty());
 }

@@ -265,25 +265,51 @@ std::optional<Json> AccountService::Around(const Caller& caller, const RequestBo
     const std::string board = body.Text("board", MaxKeyLength);
     const std::int64_t count = body.Integer("count", 0, MaxRowCount);
     Rows account = Account(caller);
-    // The rows ahead of the player's are counted in the ranking's index, once for the three
-    // uses of the rank.
+    // The rank counts the rows ahead in the ranking's index. The rows shown are found from the
+    // player's own, each side as two runs of that index, the player's ties and the rest, so that
+    // nothing ahead is skipped row by row; only they are read whole and given their names.
     Rows rows = _database->Query(R"(
-        WITH place AS MATERIALIZED (
-            SELECT 1 +
-                (SELECT count(*) FROM scores WHERE board = ?1 AND xp_earned > own.xp_earned) +
-                (SELECT count(*) FROM scores
-                 WHERE board = ?1 AND xp_earned = own.xp_earned AND post < own.post) AS own_rank
-            FROM scores AS own
+        WITH own AS MATERIALIZED (
+            SELECT xp_earned, post FROM scores
             WHERE board = ?1 AND player = (SELECT id FROM players WHERE device = ?2)),
-        span AS (
-            SELECT CASE WHEN own_rank > ?3 THEN own_rank - ?3 ELSE 1 END AS first_rank,
-                own_rank + ?3 AS last_rank
-            FROM place)
-        SELECT (SELECT first_rank FROM span), player, name, xp_earned, xp_total
-        FROM scores JOIN players ON id = player
-        WHERE board = ?1 ORDER BY xp_earned DESC, post
-        LIMIT coalesce((SELECT last_rank - first_rank + 1 FROM span), 0)
-        OFFSET coalesce((SELECT first_rank - 1 FROM span), 0))",
+        ahead AS MATERIALIZED (
+            SELECT * FROM (
+                SELECT * FROM (
+                    SELECT xp_earned, post FROM scores
+                    WHERE board = ?1 AND xp_earned = (SELECT xp_earned FROM own)
+                        AND post < (SELECT post FROM own)
+                    ORDER BY post DESC LIMIT ?3) AS ties
+                UNION ALL
+                SELECT * FROM (
+                    SELECT xp_earned, post FROM scores
+                    WHERE board = ?1 AND xp_earned > (SELECT xp_earned FROM own)
+                    ORDER BY xp_earned, post DESC LIMIT ?3) AS rest) AS near
+            ORDER BY xp_earned, post DESC LIMIT ?3),
+        behind AS MATERIALIZED (
+            SELECT * FROM (
+                SELECT * FROM (
+                    SELECT xp_earned, post FROM scores
+                    WHERE board = ?1 AND xp_earned = (SELECT xp_earned FROM own)
+                        AND post > (SELECT post FROM own)
+                    ORDER BY post LIMIT ?3) AS ties
+                UNION ALL
+                SELECT * FROM (
+                    SELECT xp_earned, post FROM scores
+                    WHERE board = ?1 AND xp_earned < (SELECT xp_earned FROM own)
+                    ORDER BY xp_earned DESC, post LIMIT ?3) AS rest) AS near
+            ORDER BY xp_earned DESC, post LIMIT ?3),
+        first AS MATERIALIZED (
+            SELECT 1 - (SELECT count(*) FROM ahead) +
+                (SELECT count(*) FROM scores
+                 WHERE board = ?1 AND xp_earned > (SELECT xp_earned FROM own)) +
+                (SELECT count(*) FROM scores
+                 WHERE board = ?1 AND xp_earned = (SELECT xp_earned FROM own)
+                     AND post < (SELECT post FROM own)) AS first_rank),
+        shown AS (
+            SELECT post FROM ahead UNION ALL SELECT post FROM own UNION ALL SELECT post FROM behind)
+        SELECT (SELECT first_rank FROM first), player,
+            (SELECT name FROM players WHERE id = player), xp_earned, xp_total
+        FROM shown JOIN scores USING (post) ORDER BY xp_earned DESC, post)",
                                  board, caller.device, count);
     if (!Check(account, caller)) return std::nullopt;
     return BoardRows(rows);
