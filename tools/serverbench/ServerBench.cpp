@@ -1,7 +1,8 @@
 // Starts the web services on loopback over TLS, as zelkova-server runs them, and measures the
 // requests a second and the latency of each kind of request under 1, 10 and 100 clients; then the
 // same while strangers hold connections open, trickle, read slowly or guess passwords. Or compares
-// the stores: SQLite, PostgreSQL behind one server, and PostgreSQL behind two.
+// the stores: SQLite, PostgreSQL behind one server, and PostgreSQL behind two, each server in a
+// process of its own on cores of its own.
 
 #include "engine/core/Crypto.h"
 #include "engine/core/Error.h"
@@ -20,9 +21,12 @@
 #include <boost/beast/ssl.hpp>
 #include <zip.h>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <random>
@@ -59,6 +63,9 @@ constexpr int StrangersPerAddress = 16;
 constexpr auto TrickleInterval = 2s;
 /// Times that each store is measured in turn, for each figure of a comparison.
 constexpr int CompareRounds = 4;
+/// Of a compared server's process, as if it had a machine of its own; the clients have the rest.
+constexpr int ServerCoreCount = 3;
+constexpr int ClientCoreCount = 3;
 
 /// The silent crowd: two processes, as the server's open files would not hold both ends in one,
 /// each of this many plain connections from addresses of their own, at most this many an address.
@@ -83,6 +90,12 @@ struct Options {
     int silentOffset = 0;
     double silentSeconds = 0.0;
     bool isComparing = false;
+    /// For a compared server's process: its data folder, its first core, and the folders of its
+    /// bundles and certificate.
+    std::filesystem::path serveFolder;
+    int serveCore = 0;
+    std::filesystem::path serveBundles;
+    std::filesystem::path serveCertificate;
 };
 
 std::string NewCredential() {
@@ -192,10 +205,11 @@ struct Figures {
     long failed = 0;
 };
 
-/// Servers that clients take in turn, as behind a balancer, and the account that they all use.
+/// Servers that clients take in turn, as behind a balancer, and the accounts that they take in
+/// turn.
 struct Target {
     std::vector<std::uint16_t> ports;
-    std::string credential;
+    std::vector<std::string> credentials;
 };
 
 Figures Measure(ssl::context& tls, const Target& target, const Operation& operation,
@@ -207,7 +221,8 @@ Figures Measure(ssl::context& tls, const Target& target, const Operation& operat
         std::vector<std::jthread> threads;
         for (int i = 0; i < clientCount; ++i) {
             threads.emplace_back([&, i] {
-                Client client(tls, target.ports[i % target.ports.size()], target.credential);
+                Client client(tls, target.ports[i % target.ports.size()],
+                              target.credentials[i % target.credentials.size()]);
                 while (Clock::now() < end) {
                     const auto start = Clock::now();
                     const int status = client.Send(operation);
@@ -501,7 +516,7 @@ void MeasureManyGuessers(ssl::context& tls, std::uint16_t port, const std::strin
     const Guessers guessers(tls, port, 100, 1, 15s);
     std::this_thread::sleep_for(2s);
     fmt::print("\nWith 100 addresses each guessing the author's password once in 15 s:\n");
-    PrintTable(tls, {{port}, credential}, options);
+    PrintTable(tls, {{port}, {credential}}, options);
 }
 
 void Shelve(const std::filesystem::path& folder) {
@@ -521,12 +536,13 @@ void Shelve(const std::filesystem::path& folder) {
     zip_close(zip);
 }
 
-/// Fills the board whose rows `top` and `around` read, as a popular scenario's would be.
-std::string Seed(const server::Store& store) {
+/// Fills the board whose rows `top` and `around` read, as a popular scenario's would be; returns
+/// the players' credentials.
+std::vector<std::string> Seed(const server::Store& store) {
     server::AccountService accounts(store);
-    std::string credential;
+    std::vector<std::string> credentials;
     for (int i = 0; i < SeededPlayerCount; ++i) {
-        credential = NewCredential();
+        const std::string& credential = credentials.emplace_back(NewCredential());
         const std::string address = fmt::format("seed{}", i);
         accounts.Handle("authenticate", credential,
                         server::RequestBody::Parse(
@@ -540,16 +556,16 @@ std::string Seed(const server::Store& store) {
                                 .Dump()),
                         address);
     }
-    return credential;
+    return credentials;
 }
 
-/// Seeds the store's board; returns the credential of a player on it.
-std::string Prepare(const server::Store& store) {
-    const std::string credential = Seed(store);
+/// Seeds the store's board; returns the credentials of the players on it.
+std::vector<std::string> Prepare(const server::Store& store) {
+    std::vector<std::string> credentials = Seed(store);
     // PostgreSQL plans by statistics that it gathers a minute or so after a change, and the board
     // is measured at once.
     if (!store.postgresqlUri.empty()) server::Database::Open(store, "accounts")->Execute("ANALYZE");
-    return credential;
+    return credentials;
 }
 
 server::WebSettings Settings(const server::Store& store, const std::filesystem::path& bundles,
@@ -565,7 +581,7 @@ server::WebSettings Settings(const server::Store& store, const std::filesystem::
 }
 
 void Register(ssl::context& tls, const Target& target) {
-    Client(tls, target.ports.front(), target.credential)
+    Client(tls, target.ports.front(), target.credentials.front())
         .Send({"register", http::verb::post, "/api/register",
                Json::Object({{"Name", "Bench"}, {"Password", "tiger-tank"}}).Dump()});
 }
@@ -577,10 +593,109 @@ ssl::context TrustOnly(const server::Certificate& certificate) {
     return tls;
 }
 
+/// Holds the calling thread, and the threads that it starts from then on, to `count` cores from
+/// `first`.
+void KeepToCores(int first, int count) {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    for (int core = first; core < first + count; ++core)
+        CPU_SET(core, &cores);
+    if (sched_setaffinity(0, sizeof cores, &cores) != 0)
+        throw engine::Error("Cannot keep to cores {} to {}", first, first + count - 1);
+}
+
+/// A compared server in a process of its own, kept to cores of its own as if on a machine of its
+/// own, so that a second server brings what a second machine would. It lives while this does.
+class ServerProcess {
+public:
+    ServerProcess(const server::Store& store, int firstCore, const std::filesystem::path& bundles,
+                  const std::filesystem::path& certificate) {
+        std::vector<std::string> words = {std::filesystem::read_symlink("/proc/self/exe").string(),
+                                          "--serve",
+                                          store.folder.string(),
+                                          "--serve-core",
+                                          std::to_string(firstCore),
+                                          "--serve-bundles",
+                                          bundles.string(),
+                                          "--serve-certificate",
+                                          certificate.string()};
+        if (!store.postgresqlUri.empty()) {
+            words.insert(words.end(), {"--database", store.postgresqlUri});
+        }
+        std::vector<char*> arguments;
+        for (std::string& word : words)
+            arguments.push_back(word.data());
+        arguments.push_back(nullptr);
+        int input[2];
+        int output[2];
+        // A child holds no end but as its own input or output, so that it sees its input end.
+        if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
+            throw engine::Error("Cannot make pipes");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        const bool isStarted =
+            posix_spawn(&_process, arguments[0], &actions, nullptr, arguments.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(input[0]);
+        close(output[1]);
+        _input = input[1];
+        // It tells its port once it listens, or ends.
+        std::string line;
+        for (char c = 0; isStarted && read(output[0], &c, 1) == 1 && c != '\n';)
+            line += c;
+        close(output[0]);
+        _port = static_cast<std::uint16_t>(std::atoi(line.c_str()));
+        if (_port == 0) {
+            Stop();
+            throw engine::Error("A server for {} did not start", server::Describe(store));
+        }
+    }
+    ~ServerProcess() { Stop(); }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+
+    std::uint16_t Port() const { return _port; }
+
+private:
+    void Stop() {
+        // It ends when its input does.
+        if (_input >= 0) close(_input);
+        _input = -1;
+        if (_process > 0) waitpid(_process, nullptr, 0);
+        _process = 0;
+    }
+
+    pid_t _process = 0;
+    int _input = -1;
+    std::uint16_t _port = 0;
+};
+
+/// In a compared server's process: serves until its input ends.
+void Serve(const Options& options) {
+    KeepToCores(options.serveCore, ServerCoreCount);
+    server::RaiseOpenFileLimit();
+    const server::Store store{options.serveFolder, options.database};
+    const server::WebServer web(Settings(
+        store, options.serveBundles, server::Certificate::SelfSigned(options.serveCertificate)));
+    fmt::print("{}\n", web.Port());
+    std::fflush(stdout);
+    for (char c = 0; read(STDIN_FILENO, &c, 1) == 1;) {
+    }
+}
+
 /// Each figure on the three in turn, a few times over, so that the machine's other work moves
 /// them alike.
 void Compare(const Options& options) {
     if (options.database.empty()) throw engine::Error("--compare needs --database");
+    const int coreCount = static_cast<int>(std::thread::hardware_concurrency());
+    if (coreCount < 2 * ServerCoreCount + ClientCoreCount) {
+        throw engine::Error(
+            "--compare gives two servers {} cores each and the clients at least {}, "
+            "and this machine has {}",
+            ServerCoreCount, ClientCoreCount, coreCount);
+    }
     const engine::TemporaryFolder folder;
     Shelve(folder / "bundles");
     const server::Store sqlite{folder / "sqlite", ""};
@@ -588,15 +703,20 @@ void Compare(const Options& options) {
                                         {folder / "postgresql2", options.database}};
     fmt::print("Keeping the accounts in {} and in {}\n", server::Describe(sqlite),
                server::Describe(postgresql[0]));
-    const std::string credentials[] = {Prepare(sqlite), Prepare(postgresql[0])};
+    // Each client is a player of its own, as a hundred players would be.
+    const std::vector<std::string> players[] = {Prepare(sqlite), Prepare(postgresql[0])};
     const auto certificate = server::Certificate::SelfSigned(folder / "tls");
-    const server::WebServer onSqlite(Settings(sqlite, folder / "bundles", certificate));
-    const server::WebServer first(Settings(postgresql[0], folder / "bundles", certificate));
-    const server::WebServer second(Settings(postgresql[1], folder / "bundles", certificate));
+    // Measured in turn, SQLite and the first server on PostgreSQL take the same cores.
+    const ServerProcess onSqlite(sqlite, 0, folder / "bundles", folder / "tls");
+    const ServerProcess first(postgresql[0], 0, folder / "bundles", folder / "tls");
+    const ServerProcess second(postgresql[1], ServerCoreCount, folder / "bundles", folder / "tls");
+    KeepToCores(2 * ServerCoreCount, coreCount - 2 * ServerCoreCount);
+    fmt::print("Each server keeps to {} cores of its own, and the clients to the other {}\n",
+               ServerCoreCount, coreCount - 2 * ServerCoreCount);
     ssl::context tls = TrustOnly(certificate);
-    const Target targets[] = {{{onSqlite.Port()}, credentials[0]},
-                              {{first.Port()}, credentials[1]},
-                              {{first.Port(), second.Port()}, credentials[1]}};
+    const Target targets[] = {{{onSqlite.Port()}, players[0]},
+                              {{first.Port()}, players[1]},
+                              {{first.Port(), second.Port()}, players[1]}};
     Register(tls, targets[0]);
     Register(tls, targets[1]);
 
@@ -630,11 +750,12 @@ void Run(const Options& options) {
     Shelve(folder / "bundles");
     const server::Store store{folder / "data", options.database};
     fmt::print("Keeping the accounts in {}\n", server::Describe(store));
-    const std::string credential = Prepare(store);
+    // All clients are one player, whose rows every request meets.
+    const std::string credential = Prepare(store).back();
     const auto certificate = server::Certificate::SelfSigned(folder / "data");
     const server::WebServer web(Settings(store, folder / "bundles", certificate));
     ssl::context tls = TrustOnly(certificate);
-    const Target target{{web.Port()}, credential};
+    const Target target{{web.Port()}, {credential}};
     Register(tls, target);
 
     if (options.only == "crowd") return MeasureSilentCrowd(tls, web.Port(), credential);
@@ -701,10 +822,16 @@ int main(int argc, char** argv) {
     app.add_option("--silent-port", options.silentPort)->group("");
     app.add_option("--silent-offset", options.silentOffset)->group("");
     app.add_option("--silent-seconds", options.silentSeconds)->group("");
+    app.add_option("--serve", options.serveFolder)->group("");
+    app.add_option("--serve-core", options.serveCore)->group("");
+    app.add_option("--serve-bundles", options.serveBundles)->group("");
+    app.add_option("--serve-certificate", options.serveCertificate)->group("");
     try {
         app.parse(argc, argv);
         if (options.silentPort != 0) {
             RunSilentCrowd(options.silentPort, options.silentOffset, options.silentSeconds);
+        } else if (!options.serveFolder.empty()) {
+            Serve(options);
         } else if (options.isComparing) {
             Compare(options);
         } else {
