@@ -112,10 +112,14 @@ WindowEvents PumpWindowEvents(SDL_Window* window) {
     WindowEvents events;
     const Uint32 own = SDL_GetWindowID(window);
     for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
-        events.isCloseRequested |= event.type == SDL_QUIT;
         // Keys and clicks meant for another window must not play the game, nor its size or focus
         // stand for the game's.
         const Uint32 named = WindowOf(event);
+        // SDL says quit only as the last window of the process closes, which the game's is not
+        // while another such as a headset runtime's is open.
+        events.isCloseRequested |=
+            event.type == SDL_QUIT || (named == own && event.type == SDL_WINDOWEVENT &&
+                                       event.window.event == SDL_WINDOWEVENT_CLOSE);
         if (named == 0 || named == own) Feed(event, window);
     }
     SDL_SetRelativeMouseMode(Input::IsMouseCaptured() ? SDL_TRUE : SDL_FALSE);

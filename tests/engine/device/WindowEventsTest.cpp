@@ -100,5 +100,14 @@ TEST_F(WindowEventsTest, AKeyOfNoWindowAndAQuitAreHeard) {
     EXPECT_TRUE(Input::State(Key::W).isHeld);
 }
 
+// SDL says quit only as the last window of the process closes, so with another one open the game's
+// own close is all that comes.
+TEST_F(WindowEventsTest, ClosingTheGamesWindowIsHeardWhileAnotherIsOpen) {
+    Push(WindowEvent(other, SDL_WINDOWEVENT_CLOSE));
+    EXPECT_FALSE(PumpWindowEvents(game).isCloseRequested);
+    Push(WindowEvent(game, SDL_WINDOWEVENT_CLOSE));
+    EXPECT_TRUE(PumpWindowEvents(game).isCloseRequested);
+}
+
 } // namespace
 } // namespace engine
