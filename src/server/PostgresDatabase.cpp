@@ -1,8 +1,7 @@
-#include "engine/core/Text.h"
+#include "server/PostgresTerms.h"
 #include "server/Stores.h"
 
 #include <fmt/format.h>
-#include <libpq-fe.h>
 
 #include <sys/socket.h>
 
@@ -16,99 +15,9 @@
 namespace server {
 namespace {
 
-/// The type of each kind of `Value`, as PostgreSQL numbers them (`int8` and `text`).
-constexpr Oid IntegerType = 20;
-constexpr Oid TextType = 25;
-/// Any number that nothing but this server takes as a lock.
-constexpr std::int64_t UpgradeLock = 0x7a656c6b6f7661;
-
-using Result = std::unique_ptr<PGresult, void (*)(PGresult*)>;
-using Options = std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)>;
-
-/// A client gives a request up after 10 s, so a statement that takes longer only holds the others
-/// up. Each statement has an index to find its rows by, whatever its values, so it is planned once
-/// when prepared: otherwise one whose LIMIT is a parameter, such as a board's rows, is planned
-/// afresh at every run, which takes longer than running it. Planned for any values, a range such as
-/// the rows ahead of a player is taken for a third of the board, which a small table would rather
-/// read whole than by its index. A batch sent without BEGIN is a transaction that reads alone, from
-/// one snapshot.
-constexpr const char* SessionSettings =
-    "-c statement_timeout=10s -c plan_cache_mode=force_generic_plan -c enable_seqscan=off "
-    "-c default_transaction_isolation=repeatable\\ read -c default_transaction_read_only=on";
-
-/// That of a statement that would write in a transaction that reads.
-constexpr std::string_view ReadOnlyState = "25006";
-
-/// Both are meant to be tried again: the server gave the transaction up for another one.
-bool IsCollision(std::string_view state) {
-    return state == "40001" || state == "40P01";
-}
-
-/// The connection failed or the server is stopping, starting or full: not the request's doing.
-bool IsOutage(std::string_view state) {
-    return state.starts_with("08") || state.starts_with("57P") || state == "53300";
-}
-
-/// `?` becomes `$1`, `$2` and so on, and `?N` becomes `$N`. SQL texts hold no `?` of their own.
-std::string Numbered(const char* sql) {
-    std::string numbered;
-    int count = 0;
-    bool isQuoted = false;
-    for (const char* letter = sql; *letter != '\0'; ++letter) {
-        if (*letter == '\'') isQuoted = !isQuoted;
-        if (*letter != '?' || isQuoted) {
-            numbered += *letter;
-        } else if (letter[1] >= '0' && letter[1] <= '9') {
-            numbered += '$';
-        } else {
-            numbered += fmt::format("${}", ++count);
-        }
-    }
-    return numbered;
-}
-
-Options Parse(const std::string& uri) {
-    Options options(PQconninfoParse(uri.c_str(), nullptr), &PQconninfoFree);
-    // The message would quote the text, password and all.
-    if (!options) throw engine::Error("--database is no PostgreSQL connection URI");
-    return options;
-}
-
-/// Such as that a table exists already: no news to the operator.
-void IgnoreNotice(void*, const char*) {}
-
-/// On one line: libpq's own messages may take several.
-std::string OneLine(const char* message) {
-    std::string line;
-    for (const std::string_view word : engine::Text::Split(message ? message : "", '\n')) {
-        if (const std::string_view trimmed = engine::Text::Trim(word); !trimmed.empty())
-            line += line.empty() ? std::string(trimmed) : fmt::format(" {}", trimmed);
-    }
-    return line;
-}
-
-/// A statement's parameters, as libpq takes them.
-struct Parameters {
-    explicit Parameters(std::span<const Value> values) {
-        for (const Value& value : values) {
-            if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-                types.push_back(IntegerType);
-                texts.push_back(std::to_string(*integer));
-            } else {
-                types.push_back(TextType);
-                texts.emplace_back(std::get<std::string_view>(value));
-            }
-        }
-        for (const std::string& text : texts)
-            pointers.push_back(text.c_str());
-    }
-
-    int Count() const { return static_cast<int>(types.size()); }
-
-    std::vector<Oid> types;
-    std::vector<std::string> texts;
-    std::vector<const char*> pointers;
-};
+using postgres::IntegerType;
+using postgres::Parameters;
+using postgres::Result;
 
 /// What the server answers to one statement, once its batch has gone.
 struct Answer {
@@ -163,30 +72,7 @@ private:
 /// of its own, and runs again as one that writes if it needs another.
 class PostgresConnection final : public Connection {
 public:
-    explicit PostgresConnection(const std::string& uri) : _connection(nullptr, &PQfinish) {
-        const Options options = Parse(uri);
-        std::string settings = SessionSettings;
-        for (const PQconninfoOption* option = options.get(); option->keyword; ++option) {
-            const std::string_view keyword = option->keyword;
-            if (!option->val || !*option->val) continue;
-            if (keyword == "password") {
-                throw engine::Error("Give the database's password in PGPASSWORD or a .pgpass file, "
-                                    "not in --database");
-            }
-            // Those of the URI come after the session's, so that where they name the same setting
-            // the URI's holds, and the rest of the session's stay.
-            if (keyword == "options") settings.append(" ").append(option->val);
-        }
-        // The URI's own settings take the place of the first two; the options come after it.
-        const char* const keywords[] = {"connect_timeout", "application_name", "dbname",
-                                        "options",         "client_encoding",  nullptr};
-        const char* const values[] = {"10",   "zelkova-server", uri.c_str(), settings.c_str(),
-                                      "UTF8", nullptr};
-        _connection.reset(PQconnectdbParams(keywords, values, 1));
-        if (PQstatus(_connection.get()) != CONNECTION_OK) {
-            throw Outage("Cannot reach PostgreSQL: {}", OneLine(PQerrorMessage(_connection.get())));
-        }
-        PQsetNoticeProcessor(_connection.get(), &IgnoreNotice, nullptr);
+    explicit PostgresConnection(const std::string& uri) : _connection(postgres::Connect(uri)) {
         PQenterPipelineMode(_connection.get());
     }
 
@@ -226,7 +112,7 @@ public:
         Begin(Access::Write);
         // Each statement sees what the upgrades of other servers committed while it waited.
         _begin = "BEGIN ISOLATION LEVEL READ COMMITTED READ WRITE";
-        const Value lock[] = {UpgradeLock};
+        const Value lock[] = {postgres::UpgradeLock};
         Queue("SELECT pg_advisory_xact_lock(?)", lock);
     }
 
@@ -361,7 +247,7 @@ private:
         if (isPreparing) {
             ++_preparedCount;
             expected.push_back({nullptr, Result(nullptr, &PQclear), key});
-            if (!PQsendPrepare(connection, name.c_str(), Numbered(queued.sql).c_str(),
+            if (!PQsendPrepare(connection, name.c_str(), postgres::Numbered(queued.sql).c_str(),
                                parameters.Count(), parameters.types.data()))
                 return false;
         }
@@ -415,22 +301,10 @@ private:
     }
 
     void Require(const Result& result) const {
-        const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-        if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
-        // The first line alone: the details may quote the values.
-        const char* const message =
-            result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        const std::string text = OneLine(message ? message : PQerrorMessage(_connection.get()));
-        const char* const field = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : "";
-        const std::string_view state = field ? field : "";
-        if (IsCollision(state)) throw Collision("PostgreSQL: {}", text);
-        if (state == ReadOnlyState) throw BeyondReading("PostgreSQL: {}", text);
-        if (_isBroken || PQstatus(_connection.get()) == CONNECTION_BAD || IsOutage(state))
-            throw Outage("PostgreSQL: {}", text);
-        throw engine::Error("PostgreSQL: {}", text);
+        postgres::Require(result.get(), _connection.get(), _isBroken);
     }
 
-    std::unique_ptr<PGconn, void (*)(PGconn*)> _connection;
+    postgres::Link _connection;
     bool _isInTransaction = false;
     bool _isReading = false;
     /// When the batch of a transaction that reads has gone.
@@ -456,19 +330,6 @@ void PostgresCursor::Await() const {
 
 std::unique_ptr<Connection> OpenPostgresql(const std::string& uri) {
     return std::make_unique<PostgresConnection>(uri);
-}
-
-std::string DescribePostgresql(const std::string& uri) {
-    std::vector<std::string> settings;
-    const Options options = Parse(uri);
-    for (const PQconninfoOption* option = options.get(); option->keyword; ++option) {
-        const std::string_view keyword = option->keyword;
-        if ((keyword == "host" || keyword == "port" || keyword == "dbname" || keyword == "user") &&
-            option->val) {
-            settings.push_back(fmt::format("{}={}", keyword, option->val));
-        }
-    }
-    return fmt::format("PostgreSQL ({})", fmt::join(settings, " "));
 }
 
 } // namespace server
