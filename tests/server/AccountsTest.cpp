@@ -76,6 +76,23 @@ TEST_P(AccountsTest, BoardKeepsEachPlayersBestAndTheEarlierPostWinsATie) {
     EXPECT_THAT(ann.Top(3, "DaleSolo"), IsEmpty());
 }
 
+TEST_P(AccountsTest, AScoreThatBeatsNoBestIsAnsweredWhileAnotherTransactionWrites) {
+    Device ann = Player("ann");
+    ann.Authenticate("Ann");
+    ASSERT_EQ(ann.Score(50, 50).errors, "");
+    const auto accounts = server::Database::Open(Store(), "accounts");
+    accounts->Transact([&] {
+        // On SQLite the transaction holds off every other writer from its start.
+        if (postgres) accounts->Execute("LOCK TABLE scores IN EXCLUSIVE MODE");
+        EXPECT_EQ(ann.Score(40, 90).errors, "");
+        EXPECT_EQ(ann.Score(50, 90).errors, "");
+        return 0;
+    });
+    EXPECT_THAT(ann.Top(1), ElementsAre("1 Ann 50/50"));
+    EXPECT_EQ(ann.Score(60, 90).errors, "");
+    EXPECT_THAT(ann.Top(1), ElementsAre("1 Ann 60/90"));
+}
+
 TEST_P(AccountsTest, BadRequestsAreRefusedAndChangeNothing) {
     Device ann = Player("ann");
     ann.Authenticate("Ann");

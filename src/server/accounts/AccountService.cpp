@@ -27,6 +27,11 @@ constexpr std::int64_t MaxBoardsPerPlayer = 200;
 constexpr int NewAccountsPerAddress = 100;
 constexpr auto NewAccountInterval = 30s;
 
+/// The board that an event of that key, ending in `ScoreEventEnding`, posts to.
+std::string BoardOf(std::string_view key) {
+    return std::string(key.substr(0, key.size() - ScoreEventEnding.size())).append(BoardEnding);
+}
+
 /// Those that only read, unless they make the account.
 bool IsReading(std::string_view operation) {
     return operation == "details" || operation == "top" || operation == "around";
@@ -96,6 +101,7 @@ Json AccountService::Handle(std::string_view operation, std::string_view credent
     const bool isNaming = operation == "authenticate" || operation == "rename";
     const std::optional<std::string> objection =
         isNaming ? Names::DisplayNameObjection(body.Text("displayName")) : std::nullopt;
+    if (operation == "event" && BeatsNoBest(caller, body)) return Json::Object();
     try {
         const Access access = IsReading(operation) ? Access::Read : Access::Write;
         Json answer = _database->Transact(access, [&] {
@@ -207,14 +213,28 @@ std::optional<Json> AccountService::LogEvent(const Caller& caller, const Request
         if (!Check(account, caller)) return std::nullopt;
         earned.Next();
     } else if (key.ends_with(ScoreEventEnding)) {
-        if (!PostScore(caller,
-                       key.substr(0, key.size() - ScoreEventEnding.size()).append(BoardEnding),
-                       attributes))
-            return std::nullopt;
+        if (!PostScore(caller, BoardOf(key), attributes)) return std::nullopt;
     } else {
         throw Refusal(Status::BadRequest, "No such event");
     }
     return Json::Object();
+}
+
+bool AccountService::BeatsNoBest(const Caller& caller, const RequestBody& body) {
+    const std::string key = body.Text("key", MaxKeyLength);
+    if (!key.ends_with(ScoreEventEnding)) return false;
+    const RequestBody attributes = body.Object("attributes");
+    const std::int64_t earned = attributes.Integer("XpEarned", 0, MaxXp);
+    // Refused here as the post would refuse it.
+    attributes.Integer("XpTotal", 0, MaxXp);
+    return _database->Transact(Access::Read, [&] {
+        Rows account = Account(caller);
+        Rows best = _database->Query(
+            "SELECT xp_earned FROM scores "
+            "WHERE board = ? AND player = (SELECT id FROM players WHERE device = ?)",
+            BoardOf(key), caller.device);
+        return Check(account, caller).has_value() && best.Next() && best.Integer(0) >= earned;
+    });
 }
 
 bool AccountService::PostScore(const Caller& caller, std::string_view board,

@@ -49,6 +49,10 @@ private:
     std::optional<engine::Json> Details(const Caller& caller);
     static engine::Json DetailsOf(PlayerId player, std::string_view name, std::int64_t xp);
     std::optional<engine::Json> LogEvent(const Caller& caller, const RequestBody& body);
+    /// Whether the event posts a score no better than its player's best on that board, which it
+    /// therefore leaves as it is. Most posts are such, and answered from a transaction that reads
+    /// they hold up none that writes. Throws a `Refusal` for a malformed post or the wrong secret.
+    bool BeatsNoBest(const Caller& caller, const RequestBody& body);
     /// False when the device has no account yet.
     bool PostScore(const Caller& caller, std::string_view board, const RequestBody& attributes);
     std::optional<engine::Json> Top(const Caller& caller, const RequestBody& body);
