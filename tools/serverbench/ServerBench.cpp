@@ -19,6 +19,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
+#include <libpq-fe.h>
 #include <zip.h>
 
 #include <fcntl.h>
@@ -559,12 +560,23 @@ std::vector<std::string> Seed(const server::Store& store) {
     return credentials;
 }
 
+/// VACUUM runs outside any transaction, where the store never sends a statement.
+void Vacuum(const std::string& uri) {
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> connection(PQconnectdb(uri.c_str()),
+                                                                  &PQfinish);
+    const std::unique_ptr<PGresult, decltype(&PQclear)> result(
+        PQexec(connection.get(), "VACUUM ANALYZE"), &PQclear);
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw engine::Error("VACUUM: {}", PQerrorMessage(connection.get()));
+}
+
 /// Seeds the store's board; returns the credentials of the players on it.
 std::vector<std::string> Prepare(const server::Store& store) {
     std::vector<std::string> credentials = Seed(store);
-    // PostgreSQL plans by statistics that it gathers a minute or so after a change, and the board
-    // is measured at once.
-    if (!store.postgresqlUri.empty()) server::Database::Open(store, "accounts")->Execute("ANALYZE");
+    // A minute or so after a change, PostgreSQL gathers the statistics that it plans by and notes
+    // the pages whose rows every transaction sees, which an index alone may then answer for; the
+    // board is measured at once.
+    if (!store.postgresqlUri.empty()) Vacuum(store.postgresqlUri);
     return credentials;
 }
 
