@@ -22,6 +22,12 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
+/// Takes the accounts' tables back to before a board kept each row's standing and the tallies of
+/// its bands.
+constexpr const char* BeforeBands[] = {
+    "DROP TABLE bands", "DROP INDEX ranking", "ALTER TABLE scores DROP COLUMN standing",
+    "CREATE INDEX ranking ON scores (board, xp_earned DESC, post)"};
+
 class AccountsTest : public support::StoreTest {
 protected:
     void SetUp() override {
@@ -204,6 +210,34 @@ TEST_P(AccountsTest, ManyRequestsAtOnceAllSucceedWithExactTotals) {
                                     (thread + 1) * RoundCount, thread));
     }
     EXPECT_THAT(ann.Top(100), testing::ElementsAreArray(board));
+    for (int thread = 0; thread < ThreadCount; ++thread) {
+        EXPECT_THAT(Player(fmt::format("Player{}", thread)).Around(0),
+                    ElementsAre(board[ThreadCount - 1 - thread]));
+    }
+}
+
+TEST_P(AccountsTest, BoardsPostedBeforeTheirBandsWereTalliedRankAlike) {
+    const std::pair<std::string, int> posts[] = {
+        {"Ann", 3}, {"Bob", 40}, {"Cat", 15}, {"Dan", 16}, {"Eve", 40}, {"Fay", 200},
+    };
+    for (const auto& [name, earned] : posts) {
+        Device player = Player(name);
+        player.Authenticate(name);
+        ASSERT_EQ(player.Score(earned, earned).errors, "");
+    }
+    service.reset();
+    {
+        const auto accounts = server::Database::Open(Store(), "accounts");
+        for (const char* sql : BeforeBands)
+            accounts->Execute(sql);
+        accounts->Execute("UPDATE schema_versions SET version = 2 WHERE part = 'accounts'");
+    }
+    service.emplace(Settings(folder / "server"));
+
+    EXPECT_THAT(Player("Cat").Around(1), ElementsAre("4 Dan 16/16", "5 Cat 15/15", "6 Ann 3/3"));
+    EXPECT_EQ(Player("Ann").Score(41, 41).errors, "");
+    EXPECT_THAT(Player("Eve").Around(1), ElementsAre("3 Bob 40/40", "4 Eve 40/40", "5 Dan 16/16"));
+    EXPECT_THAT(Player("Cat").Around(0), ElementsAre("6 Cat 15/15"));
 }
 
 TEST(SqliteStoreTest, DamagedDatabaseIsLeftAloneAndTheServiceIsDown) {
@@ -226,6 +260,8 @@ TEST(SqliteStoreTest, FilesMadeBeforeTheTablesHadVersionsKeepTheirAccounts) {
     service.reset();
     sqlite3* database = nullptr;
     sqlite3_open((folder / "server/accounts.db").c_str(), &database);
+    for (const char* sql : BeforeBands)
+        EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     EXPECT_EQ(sqlite3_exec(database, "DROP TABLE schema_versions", nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(database);

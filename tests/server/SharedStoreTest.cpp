@@ -122,13 +122,24 @@ TEST_F(SharedStoreTest, ServersUnderLoadAgreeOnAccountsScoresAndNames) {
     for (int thread = 0; thread < ThreadCount; ++thread)
         board.push_back(
             fmt::format("P{}-{} {}/{}", thread, RoundCount - 1, RoundCount, RoundCount));
+    // Behind all the rest, Cat's rank counts every row that moved ahead.
+    ASSERT_EQ(On(0, "cat").Score(1, 1).errors, "");
+    board.push_back("Cat 1/1");
     for (int server = 0; server < 2; ++server) {
         Device ann = On(server, "ann");
         EXPECT_EQ(ann.Xp(), ThreadCount * RoundCount);
+        const std::vector<std::string> top = ann.Top(100);
         std::vector<std::string> rows;
-        for (const std::string& row : ann.Top(100))
+        for (const std::string& row : top)
             rows.push_back(row.substr(row.find(' ') + 1));
         EXPECT_THAT(rows, testing::UnorderedElementsAreArray(board));
+        for (int thread = 0; thread < ThreadCount; ++thread) {
+            const auto own = On(server, fmt::format("player{}", thread)).Around(0);
+            ASSERT_EQ(own.size(), 1u);
+            EXPECT_THAT(top, testing::Contains(own.front()));
+        }
+        EXPECT_THAT(On(server, "cat").Around(0),
+                    ElementsAre(fmt::format("{} Cat 1/1", ThreadCount + 1)));
         for (int round = 0; round < RoundCount; ++round) {
             EXPECT_THAT(ann.Top(100, fmt::format("Dune{}Solo", round)),
                         ElementsAre(fmt::format("1 Cat {}/{}", ThreadCount, ThreadCount)));

@@ -37,6 +37,11 @@ bool IsReading(std::string_view operation) {
     return operation == "details" || operation == "top" || operation == "around";
 }
 
+/// `bands` tallies each board's rows by their XP earned in bands of this many, so that a rank
+/// counts the rows of its own band alone; a board of this game's scores holds a few dozen. The
+/// step that makes the table writes it too.
+constexpr std::int64_t BandWidth = 16;
+
 // A better score replaces its player's row, so `post` always orders the rows by when they came.
 // The first step of SQLite is also taken by files that hold its tables without a version.
 constexpr Database::Step Steps[] = {
@@ -79,6 +84,34 @@ constexpr Database::Step Steps[] = {
         // transaction then holds against every other player's post.
         "CREATE INDEX IF NOT EXISTS boards_of_player ON scores (player);",
         "CREATE INDEX IF NOT EXISTS boards_of_player ON scores (player);",
+    },
+    {
+        // A row's standing orders the board best first, so that the rows ahead of a player, or
+        // behind, are one run of the ranking's index. The tallies are of bands of `BandWidth`.
+        R"(
+        ALTER TABLE scores ADD COLUMN standing INTEGER GENERATED ALWAYS AS (-xp_earned) VIRTUAL;
+        DROP INDEX ranking;
+        CREATE INDEX ranking ON scores (board, standing, post);
+        CREATE TABLE bands (
+            board TEXT NOT NULL,
+            band INTEGER NOT NULL,
+            tally INTEGER NOT NULL,
+            PRIMARY KEY (board, band)) WITHOUT ROWID;
+        INSERT INTO bands
+            SELECT board, xp_earned / 16, count(*) FROM scores GROUP BY board, xp_earned / 16;
+    )",
+        R"(
+        ALTER TABLE scores ADD COLUMN standing BIGINT GENERATED ALWAYS AS (-xp_earned) STORED;
+        DROP INDEX ranking;
+        CREATE INDEX ranking ON scores (board, standing, post);
+        CREATE TABLE bands (
+            board TEXT NOT NULL,
+            band BIGINT NOT NULL,
+            tally BIGINT NOT NULL,
+            PRIMARY KEY (board, band));
+        INSERT INTO bands
+            SELECT board, xp_earned / 16, count(*) FROM scores GROUP BY board, xp_earned / 16;
+    )",
     }};
 
 } // namespace
@@ -243,13 +276,29 @@ bool AccountService::PostScore(const Caller& caller, std::string_view board,
     const std::int64_t total = attributes.Integer("XpTotal", 0, MaxXp);
     // The statements are sent together and read in turn, so a post over the limit is undone with
     // the transaction. The boards are counted only for a board new to the player: the count reads
-    // the player's rows, which a serializable transaction then holds against his other posts.
+    // the player's rows, which a serializable transaction then holds against his other posts. A
+    // better score takes its player's row from the tally of the old one's band to its own.
     Rows account = Account(caller);
     Rows boards = _database->Query(R"(
         SELECT count(*) FROM scores WHERE player = (SELECT id FROM players WHERE device = ?2)
         AND NOT EXISTS (SELECT 1 FROM scores
                         WHERE board = ?1 AND player = (SELECT id FROM players WHERE device = ?2)))",
                                    board, caller.device);
+    Rows leaving = _database->Query(R"(
+        UPDATE bands SET tally = tally - 1
+        WHERE board = ?1 AND band = (
+            SELECT xp_earned / ?4 FROM scores
+            WHERE board = ?1 AND player = (SELECT id FROM players WHERE device = ?2)
+                AND xp_earned < ?3))",
+                                    board, caller.device, earned, BandWidth);
+    Rows entering = _database->Query(R"(
+        INSERT INTO bands (board, band, tally)
+        SELECT ?1, ?3 / ?4, 1 FROM players
+        WHERE device = ?2 AND NOT EXISTS (SELECT 1 FROM scores
+                                          WHERE board = ?1 AND player = players.id
+                                              AND xp_earned >= ?3)
+        ON CONFLICT (board, band) DO UPDATE SET tally = bands.tally + 1)",
+                                     board, caller.device, earned, BandWidth);
     Rows beaten = _database->Query(R"(
         DELETE FROM scores
         WHERE board = ?1 AND player = (SELECT id FROM players WHERE device = ?2) AND xp_earned < ?3)",
@@ -264,6 +313,8 @@ bool AccountService::PostScore(const Caller& caller, std::string_view board,
         throw Refusal(Status::Forbidden,
                       fmt::format("Scores are kept on {} boards a player", MaxBoardsPerPlayer));
     }
+    leaving.Next();
+    entering.Next();
     beaten.Next();
     posted.Next();
     return true;
@@ -275,7 +326,7 @@ std::optional<Json> AccountService::Top(const Caller& caller, const RequestBody&
     Rows account = Account(caller);
     Rows rows = _database->Query(R"(
         SELECT 1, player, name, xp_earned, xp_total FROM scores JOIN players ON id = player
-        WHERE board = ? ORDER BY xp_earned DESC, post LIMIT ?)",
+        WHERE board = ? ORDER BY standing, post LIMIT ?)",
                                  board, count);
     if (!Check(account, caller)) return std::nullopt;
     return BoardRows(rows);
@@ -285,52 +336,34 @@ std::optional<Json> AccountService::Around(const Caller& caller, const RequestBo
     const std::string board = body.Text("board", MaxKeyLength);
     const std::int64_t count = body.Integer("count", 0, MaxRowCount);
     Rows account = Account(caller);
-    // The rank counts the rows ahead in the ranking's index. The rows shown are found from the
-    // player's own, each side as two runs of that index, the player's ties and the rest, so that
-    // nothing ahead is skipped row by row; only they are read whole and given their names.
+    // The rows shown are found from the player's own, a run of the ranking's index to each side,
+    // and only they are given their names. The rank adds the tallies of the bands ahead to the
+    // rows ahead in the player's own band, counted in that index.
     Rows rows = _database->Query(R"(
         WITH own AS MATERIALIZED (
-            SELECT xp_earned, post FROM scores
+            SELECT standing, post, player, xp_earned, xp_total FROM scores
             WHERE board = ?1 AND player = (SELECT id FROM players WHERE device = ?2)),
         ahead AS MATERIALIZED (
-            SELECT * FROM (
-                SELECT * FROM (
-                    SELECT xp_earned, post FROM scores
-                    WHERE board = ?1 AND xp_earned = (SELECT xp_earned FROM own)
-                        AND post < (SELECT post FROM own)
-                    ORDER BY post DESC LIMIT ?3) AS ties
-                UNION ALL
-                SELECT * FROM (
-                    SELECT xp_earned, post FROM scores
-                    WHERE board = ?1 AND xp_earned > (SELECT xp_earned FROM own)
-                    ORDER BY xp_earned, post DESC LIMIT ?3) AS rest) AS near
-            ORDER BY xp_earned, post DESC LIMIT ?3),
+            SELECT standing, post, player, xp_earned, xp_total FROM scores
+            WHERE board = ?1
+                AND (standing, post) < ((SELECT standing FROM own), (SELECT post FROM own))
+            ORDER BY standing DESC, post DESC LIMIT ?3),
         behind AS MATERIALIZED (
-            SELECT * FROM (
-                SELECT * FROM (
-                    SELECT xp_earned, post FROM scores
-                    WHERE board = ?1 AND xp_earned = (SELECT xp_earned FROM own)
-                        AND post > (SELECT post FROM own)
-                    ORDER BY post LIMIT ?3) AS ties
-                UNION ALL
-                SELECT * FROM (
-                    SELECT xp_earned, post FROM scores
-                    WHERE board = ?1 AND xp_earned < (SELECT xp_earned FROM own)
-                    ORDER BY xp_earned DESC, post LIMIT ?3) AS rest) AS near
-            ORDER BY xp_earned DESC, post LIMIT ?3),
-        first AS MATERIALIZED (
-            SELECT 1 - (SELECT count(*) FROM ahead) +
-                (SELECT count(*) FROM scores
-                 WHERE board = ?1 AND xp_earned > (SELECT xp_earned FROM own)) +
-                (SELECT count(*) FROM scores
-                 WHERE board = ?1 AND xp_earned = (SELECT xp_earned FROM own)
-                     AND post < (SELECT post FROM own)) AS first_rank),
+            SELECT standing, post, player, xp_earned, xp_total FROM scores
+            WHERE board = ?1
+                AND (standing, post) > ((SELECT standing FROM own), (SELECT post FROM own))
+            ORDER BY standing, post LIMIT ?3),
         shown AS (
-            SELECT post FROM ahead UNION ALL SELECT post FROM own UNION ALL SELECT post FROM behind)
-        SELECT (SELECT first_rank FROM first), player,
-            (SELECT name FROM players WHERE id = player), xp_earned, xp_total
-        FROM shown JOIN scores USING (post) ORDER BY xp_earned DESC, post)",
-                                 board, caller.device, count);
+            SELECT * FROM ahead UNION ALL SELECT * FROM own UNION ALL SELECT * FROM behind)
+        SELECT 1 - (SELECT count(*) FROM ahead) +
+                (SELECT coalesce(sum(tally), 0) FROM bands
+                 WHERE board = ?1 AND band > -(SELECT standing FROM own) / ?4) +
+                (SELECT count(*) FROM scores
+                 WHERE board = ?1 AND standing > -(-(SELECT standing FROM own) / ?4 + 1) * ?4
+                     AND (standing, post) < ((SELECT standing FROM own), (SELECT post FROM own))),
+            player, (SELECT name FROM players WHERE id = player), xp_earned, xp_total
+        FROM shown ORDER BY standing, post)",
+                                 board, caller.device, count, BandWidth);
     if (!Check(account, caller)) return std::nullopt;
     return BoardRows(rows);
 }
