@@ -573,9 +573,9 @@ void Vacuum(const std::string& uri) {
 /// Seeds the store's board; returns the credentials of the players on it.
 std::vector<std::string> Prepare(const server::Store& store) {
     std::vector<std::string> credentials = Seed(store);
-    // A minute or so after a change, PostgreSQL gathers the statistics that it plans by and notes
-    // the pages whose rows every transaction sees, which an index alone may then answer for; the
-    // board is measured at once.
+    // As a table changes, PostgreSQL gathers by itself the statistics that it plans by and notes
+    // the pages whose rows every transaction sees, which an index alone may then answer for. A
+    // board long in use has both; this one is measured as soon as it is seeded.
     if (!store.postgresqlUri.empty()) Vacuum(store.postgresqlUri);
     return credentials;
 }

@@ -38,8 +38,8 @@ bool IsReading(std::string_view operation) {
 }
 
 /// `bands` tallies each board's rows by their XP earned in bands of this many, so that a rank
-/// counts the rows of its own band alone; a board of this game's scores holds a few dozen. The
-/// step that makes the table writes it too.
+/// counts the rows of its own band alone; this game's scores fall in a few dozen bands. The step
+/// that makes the table writes it too.
 constexpr std::int64_t BandWidth = 16;
 
 // A better score replaces its player's row, so `post` always orders the rows by when they came.
@@ -338,7 +338,8 @@ std::optional<Json> AccountService::Around(const Caller& caller, const RequestBo
     Rows account = Account(caller);
     // The rows shown are found from the player's own, a run of the ranking's index to each side,
     // and only they are given their names. The rank adds the tallies of the bands ahead to the
-    // rows ahead in the player's own band, counted in that index.
+    // rows ahead in the player's own band, counted in that index. SQLite bounds such a run by the
+    // standing alone, `post` being its rowid, and so passes over the rest of the player's ties.
     Rows rows = _database->Query(R"(
         WITH own AS MATERIALIZED (
             SELECT standing, post, player, xp_earned, xp_total FROM scores
