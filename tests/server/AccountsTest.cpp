@@ -103,6 +103,8 @@ TEST_P(AccountsTest, BadRequestsAreRefusedAndChangeNothing) {
     Device ann = Player("ann");
     ann.Authenticate("Ann");
     ann.Score(1, 1);
+    // The server now knows Ann's account, and checks a forged secret against what it remembers
+    // where a request only reads; `details` looks the account up.
     const std::string genuine = engine::LoadDeviceSecret(folder / "ann");
     const std::string forged = genuine.substr(0, 33) + std::string(64, '0');
     const std::string earn = R"({"key":"earnxp","attributes":{"xp":5}})";

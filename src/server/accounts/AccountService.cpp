@@ -26,6 +26,8 @@ constexpr std::int64_t MaxBoardsPerPlayer = 200;
 /// 10 MB with all their boards at 0.4 KB a row.
 constexpr int NewAccountsPerAddress = 100;
 constexpr auto NewAccountInterval = 30s;
+/// Those that a server remembers, about 13 MB of them, forgotten all at once when that is full.
+constexpr std::size_t MaxKnownAccounts = 1 << 16;
 
 /// The board that an event of that key, ending in `ScoreEventEnding`, posts to.
 std::string BoardOf(std::string_view key) {
@@ -139,12 +141,14 @@ Json AccountService::Handle(std::string_view operation, std::string_view credent
         const Access access = IsReading(operation) ? Access::Read : Access::Write;
         Json answer = _database->Transact(access, [&] {
             newAccount.isMade = false;
+            caller.checked.reset();
             if (std::optional<Json> done = Operate(operation, caller, body)) return *done;
             MakeAccount(caller, address, objection, newAccount);
             if (std::optional<Json> done = Operate(operation, caller, body)) return *done;
             throw engine::Error("The account just made is missing");
         });
         if (newAccount.isCounted && !newAccount.isMade) _newAccounts.Give(address);
+        Remember(caller);
         return answer;
     } catch (...) {
         if (newAccount.isCounted) _newAccounts.Give(address);
@@ -172,7 +176,25 @@ std::optional<AccountService::PlayerId> AccountService::Check(Rows& account, con
     if (!account.Next()) return std::nullopt;
     if (!AreDigestsEqual(account.Text(1), caller.secretHash))
         throw Refusal(Status::Unauthorized, "Wrong device secret");
-    return account.Integer(0);
+    caller.checked = account.Integer(0);
+    return caller.checked;
+}
+
+std::optional<AccountService::PlayerId> AccountService::Remembered(const Caller& caller) const {
+    const std::shared_lock lock(_knownMutex);
+    const auto known = _known.find(std::string(caller.device));
+    if (known == _known.end()) return std::nullopt;
+    if (!AreDigestsEqual(known->second.secretHash, caller.secretHash))
+        throw Refusal(Status::Unauthorized, "Wrong device secret");
+    caller.checked = known->second.id;
+    return caller.checked;
+}
+
+void AccountService::Remember(const Caller& caller) {
+    if (!caller.checked) return;
+    const std::scoped_lock lock(_knownMutex);
+    if (_known.size() >= MaxKnownAccounts) _known.clear();
+    _known.try_emplace(std::string(caller.device), Known{*caller.checked, caller.secretHash});
 }
 
 void AccountService::MakeAccount(const Caller& caller, std::string_view address,
@@ -260,7 +282,13 @@ bool AccountService::BeatsNoBest(const Caller& caller, const RequestBody& body) 
     const std::int64_t earned = attributes.Integer("XpEarned", 0, MaxXp);
     // Refused here as the post would refuse it.
     attributes.Integer("XpTotal", 0, MaxXp);
-    return _database->Transact(Access::Read, [&] {
+    const bool beatsNone = _database->Transact(Access::Read, [&] {
+        if (const std::optional<PlayerId> player = Remembered(caller)) {
+            Rows best =
+                _database->Query("SELECT xp_earned FROM scores WHERE board = ? AND player = ?",
+                                 BoardOf(key), *player);
+            return best.Next() && best.Integer(0) >= earned;
+        }
         Rows account = Account(caller);
         Rows best = _database->Query(
             "SELECT xp_earned FROM scores "
@@ -268,6 +296,8 @@ bool AccountService::BeatsNoBest(const Caller& caller, const RequestBody& body) 
             BoardOf(key), caller.device);
         return Check(account, caller).has_value() && best.Next() && best.Integer(0) >= earned;
     });
+    Remember(caller);
+    return beatsNone;
 }
 
 bool AccountService::PostScore(const Caller& caller, std::string_view board,
@@ -323,11 +353,15 @@ bool AccountService::PostScore(const Caller& caller, std::string_view board,
 std::optional<Json> AccountService::Top(const Caller& caller, const RequestBody& body) {
     const std::string board = body.Text("board", MaxKeyLength);
     const std::int64_t count = body.Integer("count", 0, MaxRowCount);
-    Rows account = Account(caller);
-    Rows rows = _database->Query(R"(
+    const char* const sql = R"(
         SELECT 1, player, name, xp_earned, xp_total FROM scores JOIN players ON id = player
-        WHERE board = ? ORDER BY standing, post LIMIT ?)",
-                                 board, count);
+        WHERE board = ? ORDER BY standing, post LIMIT ?)";
+    if (Remembered(caller)) {
+        Rows rows = _database->Query(sql, board, count);
+        return BoardRows(rows);
+    }
+    Rows account = Account(caller);
+    Rows rows = _database->Query(sql, board, count);
     if (!Check(account, caller)) return std::nullopt;
     return BoardRows(rows);
 }
@@ -335,47 +369,67 @@ std::optional<Json> AccountService::Top(const Caller& caller, const RequestBody&
 std::optional<Json> AccountService::Around(const Caller& caller, const RequestBody& body) {
     const std::string board = body.Text("board", MaxKeyLength);
     const std::int64_t count = body.Integer("count", 0, MaxRowCount);
-    Rows account = Account(caller);
     // The rows shown are found from the player's own, a run of the ranking's index to each side,
-    // and only they are given their names. The rank adds the tallies of the bands ahead to the
-    // rows ahead in the player's own band, counted in that index. SQLite bounds such a run by the
-    // standing alone, `post` being its rowid, and so passes over the rest of the player's ties.
-    Rows rows = _database->Query(R"(
+    // and only they are given their names. His rank adds the tallies of the bands ahead to the rows
+    // ahead in his own band, counted in that index. SQLite bounds such a run by the standing alone,
+    // `post` being its rowid, and so passes over the rest of the player's ties.
+    constexpr std::string_view Statement = R"(
         WITH own AS MATERIALIZED (
             SELECT standing, post, player, xp_earned, xp_total FROM scores
-            WHERE board = ?1 AND player = (SELECT id FROM players WHERE device = ?2)),
+            WHERE board = ?1 AND player = {}),
         ahead AS MATERIALIZED (
             SELECT standing, post, player, xp_earned, xp_total FROM scores
-            WHERE board = ?1
-                AND (standing, post) < ((SELECT standing FROM own), (SELECT post FROM own))
+            WHERE board = ?1 AND (standing, post) < (SELECT standing, post FROM own)
             ORDER BY standing DESC, post DESC LIMIT ?3),
         behind AS MATERIALIZED (
             SELECT standing, post, player, xp_earned, xp_total FROM scores
-            WHERE board = ?1
-                AND (standing, post) > ((SELECT standing FROM own), (SELECT post FROM own))
+            WHERE board = ?1 AND (standing, post) > (SELECT standing, post FROM own)
             ORDER BY standing, post LIMIT ?3),
         shown AS (
             SELECT * FROM ahead UNION ALL SELECT * FROM own UNION ALL SELECT * FROM behind)
-        SELECT 1 - (SELECT count(*) FROM ahead) +
+        SELECT 1 +
                 (SELECT coalesce(sum(tally), 0) FROM bands
-                 WHERE board = ?1 AND band > -(SELECT standing FROM own) / ?4) +
+                 WHERE board = ?1 AND band > (SELECT xp_earned / ?4 FROM own)) +
                 (SELECT count(*) FROM scores
-                 WHERE board = ?1 AND standing > -(-(SELECT standing FROM own) / ?4 + 1) * ?4
-                     AND (standing, post) < ((SELECT standing FROM own), (SELECT post FROM own))),
+                 WHERE board = ?1 AND standing > (SELECT -(xp_earned / ?4 + 1) * ?4 FROM own)
+                     AND (standing, post) < (SELECT standing, post FROM own)),
             player, (SELECT name FROM players WHERE id = player), xp_earned, xp_total
-        FROM shown ORDER BY standing, post)",
-                                 board, caller.device, count, BandWidth);
-    if (!Check(account, caller)) return std::nullopt;
-    return BoardRows(rows);
+        FROM shown ORDER BY standing, post)";
+    static const std::string ByPlayer = fmt::format(fmt::runtime(Statement), "?2");
+    static const std::string ByDevice =
+        fmt::format(fmt::runtime(Statement), "(SELECT id FROM players WHERE device = ?2)");
+    if (const std::optional<PlayerId> player = Remembered(caller)) {
+        Rows rows = _database->Query(ByPlayer.c_str(), board, *player, count, BandWidth);
+        return BoardRows(rows, player);
+    }
+    Rows account = Account(caller);
+    Rows rows = _database->Query(ByDevice.c_str(), board, caller.device, count, BandWidth);
+    const std::optional<PlayerId> player = Check(account, caller);
+    if (!player) return std::nullopt;
+    return BoardRows(rows, player);
 }
 
-Json AccountService::BoardRows(Rows& row) {
+Json AccountService::BoardRows(Rows& row, std::optional<PlayerId> ranked) {
+    struct Entry {
+        std::int64_t player;
+        std::string name;
+        std::int64_t earned;
+        std::int64_t total;
+    };
+    std::vector<Entry> entries;
+    std::int64_t firstRank = 0;
+    while (row.Next()) {
+        const std::int64_t rank = row.Integer(0) - static_cast<std::int64_t>(entries.size());
+        if (entries.empty() || row.Integer(1) == ranked) firstRank = rank;
+        entries.push_back(
+            {row.Integer(1), std::string(row.Text(2)), row.Integer(3), row.Integer(4)});
+    }
     Json rows = Json::Array();
-    for (std::int64_t rank = 0; row.Next(); ++rank) {
-        const Json data = Json::Object({{"XpEarned", row.Integer(3)}, {"XpTotal", row.Integer(4)}});
-        rows.Append(Json::Object({{"rank", row.Integer(0) + rank},
-                                  {"userId", std::to_string(row.Integer(1))},
-                                  {"userName", row.Text(2)},
+    for (std::int64_t rank = firstRank; const Entry& entry : entries) {
+        const Json data = Json::Object({{"XpEarned", entry.earned}, {"XpTotal", entry.total}});
+        rows.Append(Json::Object({{"rank", rank++},
+                                  {"userId", std::to_string(entry.player)},
+                                  {"userName", entry.name},
                                   {"data", data}}));
     }
     return Json::Object({{"rows", rows}});

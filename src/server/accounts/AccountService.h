@@ -4,6 +4,9 @@
 #include "server/Requests.h"
 #include "server/Throttle.h"
 
+#include <shared_mutex>
+#include <unordered_map>
+
 namespace server {
 
 /// Players' accounts, XP and leaderboards. Safe to use from several threads.
@@ -30,6 +33,16 @@ private:
     struct Caller {
         std::string_view device;
         std::string secretHash;
+        /// The id of the account that the store found to be the device's, with that secret, in
+        /// the last try of the request's transaction.
+        mutable std::optional<PlayerId> checked;
+    };
+
+    /// An account is made once, and keeps its id and its secret, so that a server that has seen
+    /// it once may check a device's secret and find its rows without looking the account up.
+    struct Known {
+        PlayerId id;
+        std::string secretHash;
     };
 
     /// Each operation sends its statements with the lookup of the caller's account, in one
@@ -40,6 +53,11 @@ private:
     Rows Account(const Caller& caller);
     /// The caller's id, if the device has an account; throws a `Refusal` for the wrong secret.
     std::optional<PlayerId> Check(Rows& account, const Caller& caller);
+    /// The caller's id, if this server has seen the account committed; throws a `Refusal` for the
+    /// wrong secret.
+    std::optional<PlayerId> Remembered(const Caller& caller) const;
+    /// Once the transaction that checked the caller has ended well.
+    void Remember(const Caller& caller);
     /// Makes no account while the request's name has an `objection`.
     void MakeAccount(const Caller& caller, std::string_view address,
                      const std::optional<std::string>& objection, NewAccount& newAccount);
@@ -57,11 +75,15 @@ private:
     bool PostScore(const Caller& caller, std::string_view board, const RequestBody& attributes);
     std::optional<engine::Json> Top(const Caller& caller, const RequestBody& body);
     std::optional<engine::Json> Around(const Caller& caller, const RequestBody& body);
-    /// Of rows that hold the rank of the first, the player, his name, XP earned and XP total.
-    static engine::Json BoardRows(Rows& rows);
+    /// Of rows that give a rank, the player, his name, and the XP that he earned and has in all.
+    /// The rank in each is that of the first row, or of the row of `ranked` where it is there.
+    static engine::Json BoardRows(Rows& rows, std::optional<PlayerId> ranked = std::nullopt);
 
     std::unique_ptr<Database> _database;
     Throttle _newAccounts;
+    mutable std::shared_mutex _knownMutex;
+    /// By device.
+    std::unordered_map<std::string, Known> _known;
 };
 
 } // namespace server
