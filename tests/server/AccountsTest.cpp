@@ -103,8 +103,6 @@ TEST_P(AccountsTest, BadRequestsAreRefusedAndChangeNothing) {
     Device ann = Player("ann");
     ann.Authenticate("Ann");
     ann.Score(1, 1);
-    // The server now knows Ann's account, and checks a forged secret against what it remembers
-    // where a request only reads; `details` looks the account up.
     const std::string genuine = engine::LoadDeviceSecret(folder / "ann");
     const std::string forged = genuine.substr(0, 33) + std::string(64, '0');
     const std::string earn = R"({"key":"earnxp","attributes":{"xp":5}})";
@@ -153,6 +151,34 @@ TEST_P(AccountsTest, BadRequestsAreRefusedAndChangeNothing) {
     EXPECT_EQ(ann.Xp(), 0);
     EXPECT_THAT(ann.Top(3), ElementsAre("1 Ann 1/1"));
     EXPECT_THAT(ann.Top(3, "DaleSolo"), IsEmpty());
+}
+
+TEST_P(AccountsTest, AWrongSecretIsRefusedWhetherTheServerHasSeenTheAccountOrNot) {
+    Device first = Player("ann");
+    first.Authenticate("Ann");
+    first.Score(5, 5);
+    const std::string forged =
+        engine::LoadDeviceSecret(folder / "ann").substr(0, 33) + std::string(64, '0');
+    const std::pair<std::string, std::string> reads[] = {
+        {"top", R"({"board":"HillSolo","count":3})"},
+        {"around", R"({"board":"HillSolo","count":3})"},
+        {"event", R"({"key":"HillSoloScore","attributes":{"XpEarned":1,"XpTotal":1}})"},
+    };
+    for (const bool isSeen : {false, true}) {
+        // A server that starts afresh has seen no account.
+        if (!isSeen) service.emplace(Settings(folder / "server"));
+        Device ann = Player("ann");
+        for (const auto& [operation, body] : reads) {
+            const auto request = ann.Fetch({
+                .url = service->LocalUrl() + "/api/player/" + operation,
+                .method = "POST",
+                .headers = {"Authorization: Bearer " + forged, "Content-Type: application/json"},
+                .body = body,
+            });
+            EXPECT_EQ(request->StatusCode(), 401) << operation << (isSeen ? ", seen" : ", unseen");
+        }
+        EXPECT_THAT(ann.Top(3), ElementsAre("1 Ann 5/5"));
+    }
 }
 
 TEST_P(AccountsTest, APlayerKeepsScoresOnAtMost200Boards) {

@@ -26,7 +26,7 @@ constexpr std::int64_t MaxBoardsPerPlayer = 200;
 /// 10 MB with all their boards at 0.4 KB a row.
 constexpr int NewAccountsPerAddress = 100;
 constexpr auto NewAccountInterval = 30s;
-/// Those that a server remembers, about 13 MB of them, forgotten all at once when that is full.
+/// Those that a server remembers, about 15 MB of them, forgotten all at once when that is full.
 constexpr std::size_t MaxKnownAccounts = 1 << 16;
 
 /// The board that an event of that key, ending in `ScoreEventEnding`, posts to.
@@ -192,6 +192,10 @@ std::optional<AccountService::PlayerId> AccountService::Remembered(const Caller&
 
 void AccountService::Remember(const Caller& caller) {
     if (!caller.checked) return;
+    {
+        const std::shared_lock lock(_knownMutex);
+        if (_known.contains(std::string(caller.device))) return;
+    }
     const std::scoped_lock lock(_knownMutex);
     if (_known.size() >= MaxKnownAccounts) _known.clear();
     _known.try_emplace(std::string(caller.device), Known{*caller.checked, caller.secretHash});

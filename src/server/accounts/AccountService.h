@@ -33,8 +33,8 @@ private:
     struct Caller {
         std::string_view device;
         std::string secretHash;
-        /// The id of the account that the store found to be the device's, with that secret, in
-        /// the last try of the request's transaction.
+        /// The id of the device's account, with that secret, as the store or this server's memory
+        /// of it found in the last try of the request's transaction.
         mutable std::optional<PlayerId> checked;
     };
 
@@ -45,8 +45,9 @@ private:
         std::string secretHash;
     };
 
-    /// Each operation sends its statements with the lookup of the caller's account, in one
-    /// round trip to a remote store, and answers nothing when the device has no account yet.
+    /// Each operation sends its statements in one round trip to a remote store, with the lookup of
+    /// the caller's account unless this server remembers it, and answers nothing when the device
+    /// has no account yet.
     std::optional<engine::Json> Operate(std::string_view operation, const Caller& caller,
                                         const RequestBody& body);
     /// The caller's id, secret hash, name and XP, in that order.
