@@ -22,10 +22,11 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
 
-/// Takes the accounts' tables back to before a board kept each row's standing and the tallies of
-/// its bands.
+/// Takes the accounts' tables back to before a board kept each row's standing, the tallies of its
+/// bands and the names of its players.
 constexpr const char* BeforeBands[] = {
-    "DROP TABLE bands", "DROP INDEX ranking", "ALTER TABLE scores DROP COLUMN standing",
+    "ALTER TABLE scores DROP COLUMN name", "DROP TABLE bands", "DROP INDEX ranking",
+    "ALTER TABLE scores DROP COLUMN standing",
     "CREATE INDEX ranking ON scores (board, xp_earned DESC, post)"};
 
 class AccountsTest : public support::StoreTest {

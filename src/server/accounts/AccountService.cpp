@@ -114,6 +114,18 @@ constexpr Database::Step Steps[] = {
         INSERT INTO bands
             SELECT board, xp_earned / 16, count(*) FROM scores GROUP BY board, xp_earned / 16;
     )",
+    },
+    {
+        // A row keeps its player's name, so that reading a board reads no other table; a rename
+        // renames the player's rows with him.
+        R"(
+        ALTER TABLE scores ADD COLUMN name TEXT NOT NULL DEFAULT '';
+        UPDATE scores SET name = (SELECT name FROM players WHERE id = scores.player);
+    )",
+        R"(
+        ALTER TABLE scores ADD COLUMN name TEXT NOT NULL DEFAULT '';
+        UPDATE scores SET name = (SELECT name FROM players WHERE id = scores.player);
+    )",
     }};
 
 } // namespace
@@ -242,7 +254,9 @@ Json AccountService::Rename(PlayerId player, std::string_view storedName, const 
         throw Refusal(Status::BadRequest, *objection);
     Rows row =
         _database->Query("UPDATE players SET name = ? WHERE id = ? RETURNING xp", name, player);
+    Rows scores = _database->Query("UPDATE scores SET name = ? WHERE player = ?", name, player);
     row.Next();
+    scores.Next();
     return DetailsOf(player, name, row.Integer(0));
 }
 
@@ -338,8 +352,8 @@ bool AccountService::PostScore(const Caller& caller, std::string_view board,
         WHERE board = ?1 AND player = (SELECT id FROM players WHERE device = ?2) AND xp_earned < ?3)",
                                    board, caller.device, earned);
     Rows posted = _database->Query(R"(
-        INSERT INTO scores (board, player, xp_earned, xp_total)
-        SELECT ?1, id, ?3, ?4 FROM players WHERE device = ?2
+        INSERT INTO scores (board, player, xp_earned, xp_total, name)
+        SELECT ?1, id, ?3, ?4, name FROM players WHERE device = ?2
         ON CONFLICT (board, player) DO NOTHING)",
                                    board, caller.device, earned, total);
     if (!Check(account, caller)) return false;
@@ -358,76 +372,95 @@ std::optional<Json> AccountService::Top(const Caller& caller, const RequestBody&
     const std::string board = body.Text("board", MaxKeyLength);
     const std::int64_t count = body.Integer("count", 0, MaxRowCount);
     const char* const sql = R"(
-        SELECT 1, player, name, xp_earned, xp_total FROM scores JOIN players ON id = player
+        SELECT player, name, xp_earned, xp_total FROM scores
         WHERE board = ? ORDER BY standing, post LIMIT ?)";
     if (Remembered(caller)) {
         Rows rows = _database->Query(sql, board, count);
-        return BoardRows(rows);
+        return BoardRows(Entries(rows), 1);
     }
     Rows account = Account(caller);
     Rows rows = _database->Query(sql, board, count);
     if (!Check(account, caller)) return std::nullopt;
-    return BoardRows(rows);
+    return BoardRows(Entries(rows), 1);
 }
 
 std::optional<Json> AccountService::Around(const Caller& caller, const RequestBody& body) {
     const std::string board = body.Text("board", MaxKeyLength);
     const std::int64_t count = body.Integer("count", 0, MaxRowCount);
     // The rows shown are found from the player's own, a run of the ranking's index to each side,
-    // and only they are given their names. His rank adds the tallies of the bands ahead to the rows
-    // ahead in his own band, counted in that index. SQLite bounds such a run by the standing alone,
-    // `post` being its rowid, and so passes over the rest of the player's ties.
+    // and come in the order of those runs, to be put in the board's order here. Each row gives
+    // his rank: the tallies of the bands ahead added to the rows ahead in his own band, counted in
+    // that index. SQLite bounds such a run by the standing alone, `post` being its rowid, and so
+    // passes over the rest of the player's ties.
     constexpr std::string_view Statement = R"(
         WITH own AS MATERIALIZED (
-            SELECT standing, post, player, xp_earned, xp_total FROM scores
+            SELECT player, name, xp_earned, xp_total, standing, post FROM scores
             WHERE board = ?1 AND player = {}),
         ahead AS MATERIALIZED (
-            SELECT standing, post, player, xp_earned, xp_total FROM scores
+            SELECT player, name, xp_earned, xp_total, standing, post FROM scores
             WHERE board = ?1 AND (standing, post) < (SELECT standing, post FROM own)
             ORDER BY standing DESC, post DESC LIMIT ?3),
         behind AS MATERIALIZED (
-            SELECT standing, post, player, xp_earned, xp_total FROM scores
+            SELECT player, name, xp_earned, xp_total, standing, post FROM scores
             WHERE board = ?1 AND (standing, post) > (SELECT standing, post FROM own)
             ORDER BY standing, post LIMIT ?3),
         shown AS (
             SELECT * FROM ahead UNION ALL SELECT * FROM own UNION ALL SELECT * FROM behind)
-        SELECT 1 +
+        SELECT *, 1 +
                 (SELECT coalesce(sum(tally), 0) FROM bands
                  WHERE board = ?1 AND band > (SELECT xp_earned / ?4 FROM own)) +
                 (SELECT count(*) FROM scores
                  WHERE board = ?1 AND standing > (SELECT -(xp_earned / ?4 + 1) * ?4 FROM own)
-                     AND (standing, post) < (SELECT standing, post FROM own)),
-            player, (SELECT name FROM players WHERE id = player), xp_earned, xp_total
-        FROM shown ORDER BY standing, post)";
+                     AND (standing, post) < (SELECT standing, post FROM own))
+        FROM shown)";
     static const std::string ByPlayer = fmt::format(fmt::runtime(Statement), "?2");
     static const std::string ByDevice =
         fmt::format(fmt::runtime(Statement), "(SELECT id FROM players WHERE device = ?2)");
     if (const std::optional<PlayerId> player = Remembered(caller)) {
         Rows rows = _database->Query(ByPlayer.c_str(), board, *player, count, BandWidth);
-        return BoardRows(rows, player);
+        return RowsAround(rows, *player);
     }
     Rows account = Account(caller);
     Rows rows = _database->Query(ByDevice.c_str(), board, caller.device, count, BandWidth);
     const std::optional<PlayerId> player = Check(account, caller);
     if (!player) return std::nullopt;
-    return BoardRows(rows, player);
+    return RowsAround(rows, *player);
 }
 
-Json AccountService::BoardRows(Rows& row, std::optional<PlayerId> ranked) {
-    struct Entry {
-        std::int64_t player;
-        std::string name;
-        std::int64_t earned;
-        std::int64_t total;
-    };
+AccountService::Entry AccountService::EntryOf(const Rows& row) {
+    return {row.Integer(0), row.Text(1), row.Integer(2), row.Integer(3)};
+}
+
+std::vector<AccountService::Entry> AccountService::Entries(Rows& rows) {
     std::vector<Entry> entries;
-    std::int64_t firstRank = 0;
-    while (row.Next()) {
-        const std::int64_t rank = row.Integer(0) - static_cast<std::int64_t>(entries.size());
-        if (entries.empty() || row.Integer(1) == ranked) firstRank = rank;
-        entries.push_back(
-            {row.Integer(1), std::string(row.Text(2)), row.Integer(3), row.Integer(4)});
+    while (rows.Next())
+        entries.push_back(EntryOf(rows));
+    return entries;
+}
+
+Json AccountService::RowsAround(Rows& rows, PlayerId player) {
+    struct Placed {
+        Entry entry;
+        std::pair<std::int64_t, std::int64_t> place;
+    };
+    std::vector<Placed> placed;
+    std::int64_t rank = 0;
+    while (rows.Next()) {
+        placed.push_back({EntryOf(rows), {rows.Integer(4), rows.Integer(5)}});
+        rank = rows.Integer(6);
     }
+    std::ranges::sort(placed, {}, &Placed::place);
+    std::vector<Entry> entries;
+    std::int64_t firstRank = 1;
+    for (Placed& row : placed) {
+        if (row.entry.player == player)
+            firstRank = rank - static_cast<std::int64_t>(entries.size());
+        entries.push_back(std::move(row.entry));
+    }
+    return BoardRows(entries, firstRank);
+}
+
+Json AccountService::BoardRows(const std::vector<Entry>& entries, std::int64_t firstRank) {
     Json rows = Json::Array();
     for (std::int64_t rank = firstRank; const Entry& entry : entries) {
         const Json data = Json::Object({{"XpEarned", entry.earned}, {"XpTotal", entry.total}});

@@ -76,9 +76,20 @@ private:
     bool PostScore(const Caller& caller, std::string_view board, const RequestBody& attributes);
     std::optional<engine::Json> Top(const Caller& caller, const RequestBody& body);
     std::optional<engine::Json> Around(const Caller& caller, const RequestBody& body);
-    /// Of rows that give a rank, the player, his name, and the XP that he earned and has in all.
-    /// The rank in each is that of the first row, or of the row of `ranked` where it is there.
-    static engine::Json BoardRows(Rows& rows, std::optional<PlayerId> ranked = std::nullopt);
+    /// A row of a board: the player, his name, and the XP that he earned and has in all.
+    struct Entry {
+        PlayerId player;
+        std::string name;
+        std::int64_t earned;
+        std::int64_t total;
+    };
+    /// Of a row whose first four columns are those.
+    static Entry EntryOf(const Rows& row);
+    static std::vector<Entry> Entries(Rows& rows);
+    /// Of rows of an `Entry`, its standing and post, and the rank of `player`'s row, in any order.
+    static engine::Json RowsAround(Rows& rows, PlayerId player);
+    /// Ranked from `firstRank` on.
+    static engine::Json BoardRows(const std::vector<Entry>& entries, std::int64_t firstRank);
 
     std::unique_ptr<Database> _database;
     Throttle _newAccounts;
