@@ -24,7 +24,7 @@ using testing::Not;
 
 /// Takes the accounts' tables back to before a board kept each row's standing, the tallies of its
 /// bands and the names of its players.
-constexpr const char* BeforeBands[] = {
+constexpr const char* BeforeBandsAndNames[] = {
     "ALTER TABLE scores DROP COLUMN name", "DROP TABLE bands", "DROP INDEX ranking",
     "ALTER TABLE scores DROP COLUMN standing",
     "CREATE INDEX ranking ON scores (board, xp_earned DESC, post)"};
@@ -257,7 +257,7 @@ TEST_P(AccountsTest, BoardsPostedBeforeTheirBandsWereTalliedRankAlike) {
     service.reset();
     {
         const auto accounts = server::Database::Open(Store(), "accounts");
-        for (const char* sql : BeforeBands)
+        for (const char* sql : BeforeBandsAndNames)
             accounts->Execute(sql);
         accounts->Execute("UPDATE schema_versions SET version = 2 WHERE part = 'accounts'");
     }
@@ -289,7 +289,7 @@ TEST(SqliteStoreTest, FilesMadeBeforeTheTablesHadVersionsKeepTheirAccounts) {
     service.reset();
     sqlite3* database = nullptr;
     sqlite3_open((folder / "server/accounts.db").c_str(), &database);
-    for (const char* sql : BeforeBands)
+    for (const char* sql : BeforeBandsAndNames)
         EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     EXPECT_EQ(sqlite3_exec(database, "DROP TABLE schema_versions", nullptr, nullptr, nullptr),
               SQLITE_OK);

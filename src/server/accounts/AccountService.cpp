@@ -254,7 +254,9 @@ Json AccountService::Rename(PlayerId player, std::string_view storedName, const 
         throw Refusal(Status::BadRequest, *objection);
     Rows row =
         _database->Query("UPDATE players SET name = ? WHERE id = ? RETURNING xp", name, player);
-    Rows scores = _database->Query("UPDATE scores SET name = ? WHERE player = ?", name, player);
+    // A name set again as it was rewrites none of the player's rows.
+    Rows scores = _database->Query("UPDATE scores SET name = ?1 WHERE player = ?2 AND name <> ?1",
+                                   name, player);
     row.Next();
     scores.Next();
     return DetailsOf(player, name, row.Integer(0));
@@ -389,9 +391,9 @@ std::optional<Json> AccountService::Around(const Caller& caller, const RequestBo
     const std::int64_t count = body.Integer("count", 0, MaxRowCount);
     // The rows shown are found from the player's own, a run of the ranking's index to each side,
     // and come in the order of those runs, to be put in the board's order here. Each row gives
-    // his rank: the tallies of the bands ahead added to the rows ahead in his own band, counted in
-    // that index. SQLite bounds such a run by the standing alone, `post` being its rowid, and so
-    // passes over the rest of the player's ties.
+    // the player's rank: the tallies of the bands ahead added to the rows ahead in his own band,
+    // counted in that index. SQLite bounds such a run by the standing alone, `post` being its
+    // rowid, and so passes over the rest of the player's ties.
     constexpr std::string_view Statement = R"(
         WITH own AS MATERIALIZED (
             SELECT player, name, xp_earned, xp_total, standing, post FROM scores
@@ -451,7 +453,7 @@ Json AccountService::RowsAround(Rows& rows, PlayerId player) {
     }
     std::ranges::sort(placed, {}, &Placed::place);
     std::vector<Entry> entries;
-    std::int64_t firstRank = 1;
+    std::int64_t firstRank = 0;
     for (Placed& row : placed) {
         if (row.entry.player == player)
             firstRank = rank - static_cast<std::int64_t>(entries.size());

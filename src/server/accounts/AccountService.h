@@ -45,6 +45,14 @@ private:
         std::string secretHash;
     };
 
+    /// A row of a board: the player, his name, and the XP that he earned and has in all.
+    struct Entry {
+        PlayerId player;
+        std::string name;
+        std::int64_t earned;
+        std::int64_t total;
+    };
+
     /// Each operation sends its statements in one round trip to a remote store, with the lookup of
     /// the caller's account unless this server remembers it, and answers nothing when the device
     /// has no account yet.
@@ -76,17 +84,11 @@ private:
     bool PostScore(const Caller& caller, std::string_view board, const RequestBody& attributes);
     std::optional<engine::Json> Top(const Caller& caller, const RequestBody& body);
     std::optional<engine::Json> Around(const Caller& caller, const RequestBody& body);
-    /// A row of a board: the player, his name, and the XP that he earned and has in all.
-    struct Entry {
-        PlayerId player;
-        std::string name;
-        std::int64_t earned;
-        std::int64_t total;
-    };
-    /// Of a row whose first four columns are those.
+    /// Of a row whose first four columns are those of an `Entry`.
     static Entry EntryOf(const Rows& row);
     static std::vector<Entry> Entries(Rows& rows);
-    /// Of rows of an `Entry`, its standing and post, and the rank of `player`'s row, in any order.
+    /// Of rows, in any order, of an `Entry` and then its standing, its post and the rank of
+    /// `player`, which is the same in each.
     static engine::Json RowsAround(Rows& rows, PlayerId player);
     /// Ranked from `firstRank` on.
     static engine::Json BoardRows(const std::vector<Entry>& entries, std::int64_t firstRank);
